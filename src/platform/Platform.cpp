@@ -1,0 +1,66 @@
+#include "Platform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+
+#include "Exception.h"
+#include "Files.h"
+#include "HeadlessPlatform.h"
+#include "SdlPlatform.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<Platform> g_owned;
+Platform* g_platform = nullptr;
+bool g_headless = false;
+} // namespace
+
+void* Platform::LoadLibrary(const std::string& path) {
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* Platform::GetProcAddress(void* library, const char* name) {
+    return library ? dlsym(library, name) : nullptr;
+}
+
+void Platform::FreeLibrary(void* library) {
+    if (library) dlclose(library);
+}
+
+void Init(int argc, char** argv) {
+    SetExecutablePath(argc > 0 ? argv[0] : "");
+    const char* choice = std::getenv("TALMOR_PLATFORM");
+    g_headless = choice && std::strcmp(choice, "headless") == 0;
+    if (g_headless) g_owned = std::make_unique<HeadlessPlatform>(HeadlessOptions::FromEnvironment());
+    else if (!choice || !*choice || std::strcmp(choice, "sdl") == 0) g_owned = std::make_unique<SdlPlatform>();
+    else throw Exception(std::string("Unknown TALMOR_PLATFORM: ") + choice);
+    g_platform = g_owned.get();
+}
+
+void Shutdown() {
+    g_owned.reset();
+    g_platform = nullptr;
+}
+
+Platform& Get() {
+    if (!g_platform) {
+        // Code that runs before Init (unit tests of the layers above) gets a quiet
+        // headless back end.
+        g_owned = std::make_unique<HeadlessPlatform>(HeadlessOptions{});
+        g_platform = g_owned.get();
+        g_headless = true;
+    }
+    return *g_platform;
+}
+
+bool IsHeadless() { return g_headless; }
+
+void Install(Platform* instance) {
+    g_owned.reset();
+    g_platform = instance;
+    g_headless = true;
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// True when the test binary was started with --update-expected: golden-image
+// tests then rewrite their expected files instead of comparing with them.
+bool UpdateExpected();
+
+// A path below the source tree (for expected files) or the build tree.
+std::filesystem::path SourcePath(const std::string& relative);
+std::filesystem::path BuildPath(const std::string& relative);
+
+// A fresh folder below the system's temporary folder, removed again with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Writes a file (creating folders on the way) and returns its path.
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+} // namespace testing_support
