@@ -8,6 +8,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -15,6 +16,7 @@ namespace platform {
 namespace {
 
 std::string g_executablePath;
+std::vector<std::string> g_params;
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -60,8 +62,6 @@ std::string XdgUserFolder(const char* key, const char* fallbackName) {
     return WithSlash(folder);
 }
 
-} // namespace
-
 void SetExecutablePath(const char* argv0) {
     std::string name = argv0 ? argv0 : "";
     fs::path path(name);
@@ -82,6 +82,17 @@ void SetExecutablePath(const char* argv0) {
     }
     std::error_code ec;
     g_executablePath = fs::absolute(path, ec).lexically_normal().string();
+}
+
+} // namespace
+
+void SetCommandLine(int argc, char** argv) {
+    g_params.assign(argv, argv + argc);
+    SetExecutablePath(argc > 0 ? argv[0] : "");
+}
+
+std::string ParamStr(int index) {
+    return index >= 1 && index < static_cast<int>(g_params.size()) ? g_params[index] : "";
 }
 
 std::string ExecutablePath() { return g_executablePath; }

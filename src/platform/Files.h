@@ -8,7 +8,10 @@ namespace platform {
 // The path the program was started by, made absolute without following the
 // last symlink, so a link named Talmor inside a game folder plays that game.
 std::string ExecutablePath();
-void SetExecutablePath(const char* argv0);
+// Takes the command line; argv[0] gives the executable's path.
+void SetCommandLine(int argc, char** argv);
+// Parameter I of the command line (1 the first), empty when missing.
+std::string ParamStr(int index);
 
 // $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigFolder();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <memory>
 
 #include "Exception.h"
@@ -18,6 +19,17 @@ bool g_headless = false;
 } // namespace
 
 void* Platform::LoadLibrary(const std::string& path) {
+    // A plain name is looked for beside the real executable first, as its $ORIGIN
+    // run path would; done here because a dlopen made through an interposing
+    // library (the sanitizers') does not see the executable's run path.
+    if (path.find('/') == std::string::npos) {
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            const std::string beside = (self.parent_path() / path).string();
+            if (void* library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+        }
+    }
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
@@ -30,7 +42,7 @@ void Platform::FreeLibrary(void* library) {
 }
 
 void Init(int argc, char** argv) {
-    SetExecutablePath(argc > 0 ? argv[0] : "");
+    SetCommandLine(argc, argv);
     const char* choice = std::getenv("TALMOR_PLATFORM");
     g_headless = choice && std::strcmp(choice, "headless") == 0;
     if (g_headless) g_owned = std::make_unique<HeadlessPlatform>(HeadlessOptions::FromEnvironment());

@@ -1,0 +1,256 @@
+#include "OrvaneDraw.h"
+
+#include <cmath>
+#include <new>
+
+TOrvaneDraw* OrvaneDraw = nullptr;
+
+namespace {
+constexpr int kBoardWidth = 320;
+constexpr int kBoardHeight = 240;
+constexpr const char* kOutOfMemoryText = "Out of memory.";
+} // namespace
+
+void AbortDrawing() {
+    if (Application) Application->Terminate();
+    throw EOrvaneDrawAbort();
+}
+
+TOrvaneDraw::TOrvaneDraw(TForm* owner) : startTime_(platform::Get().Milliseconds()) {
+    if (!owner) return;
+    form_ = owner;
+    Board = std::make_unique<TOrvaneBoard>();
+    Board->SetSize(kBoardWidth, kBoardHeight);
+    previousCloseQuery_ = owner->OnCloseQuery;
+    owner->OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+}
+
+TOrvaneDraw::~TOrvaneDraw() {
+    if (platform::Get().Sink() == this) platform::Get().SetEventSink(nullptr);
+    if (Application && Application->EventTarget == this) Application->EventTarget = nullptr;
+}
+
+void TOrvaneDraw::SetFrameRate(int value) {
+    if (value <= 0) return;
+    frameRate_ = value;
+    framePeriod_ = 1000.0 / value;
+}
+
+void TOrvaneDraw::SetMaxLag(int value) { maxLag_ = value < 2 ? 1 : value; }
+
+void TOrvaneDraw::Initialize() {
+    if (Application) {
+        Application->OnException = [this](std::exception_ptr e) { ApplicationException(e); };
+        Application->EventTarget = this;
+    }
+    platform::Get().CreateMainWindow();
+    if (Application)
+        Application->OnIdle = [this](bool& done) { ApplicationIdle(done); };
+    screenSaverWasActive_ = platform::Get().SetScreenSaverEnabled(false);
+    ApplyScreenMode();
+    UpdateCursor();
+}
+
+// --- frame clock ---
+
+int64_t TOrvaneDraw::Elapsed() const {
+    return static_cast<int64_t>(platform::Get().Milliseconds() - startTime_);
+}
+
+int TOrvaneDraw::FramesBehind() const {
+    const long double period = framePeriod_;
+    const long double behind =
+        (static_cast<long double>(Elapsed() - baseTime_) - framesThisSecond_ * period) / period;
+    return static_cast<int>(std::nearbyintl(behind));
+}
+
+void TOrvaneDraw::ResetClock() {
+    baseTime_ = Elapsed();
+    framesThisSecond_ = 0;
+}
+
+void TOrvaneDraw::WaitFrame() {
+    platform::Platform& p = platform::Get();
+    for (;;) {
+        p.Sleep(1);
+        if (FramesBehind() > maxLag_) ResetClock();
+        const int64_t start = Elapsed();
+        int64_t now;
+        do {
+            ProcessMessages();
+            now = Elapsed();
+        } while (baseTime_ + framesThisSecond_ * static_cast<long double>(framePeriod_) >= now);
+        if (++framesThisSecond_ >= frameRate_) {
+            // Re-anchor by exactly one second, so fractional periods never add up.
+            baseTime_ += 1000;
+            framesThisSecond_ = 0;
+        }
+        if (Elapsed() > start + 2 * static_cast<long double>(framePeriod_)) ResetClock();
+        if (ColorDepth() >= 16 && (!Application || Application->Active())) break;
+        p.WaitEvent();
+        ResetClock();
+    }
+    p.FrameCompleted();
+}
+
+void TOrvaneDraw::ProcessMessages() {
+    if (!Application) return;
+    Application->ProcessMessages();
+    if (Application->Terminated()) AbortDrawing();
+}
+
+void TOrvaneDraw::Reset() { throw EOrvaneDrawReset(); }
+
+// --- handlers ---
+
+void TOrvaneDraw::ApplicationIdle(bool& done) {
+    if (inMain_) return;
+    inMain_ = true;
+    struct Leave {
+        TOrvaneDraw* self;
+        bool& done;
+        ~Leave() {
+            done = false;
+            self->inMain_ = false;
+        }
+    } leave{this, done};
+    try {
+        if (OnMain) OnMain();
+        WaitFrame();
+    } catch (const EOrvaneDrawReset&) {
+        platform::Get().NoteReset();
+    }
+}
+
+void TOrvaneDraw::ApplicationException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EOrvaneDrawReset&) {
+        // A reset raised inside a window message goes on to the frame loop that pumped it.
+        Reset();
+    } catch (...) {
+    }
+    if (screenMode_ == smFullScreen) SetScreenMode(smWindow);
+    std::string text;
+    bool show = true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        text = kOutOfMemoryText;
+    } catch (const EAbort&) {
+        show = false;
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "Unknown error.";
+    }
+    if (Application) {
+        if (show) {
+            Application->MessageBox(text, Application->Title);
+            Application->ExitCode = 1;
+        }
+        Application->Terminate();
+    }
+}
+
+void TOrvaneDraw::KeyDown(int virtualKey, bool alt) {
+    if (!inMain_) return;
+    if (virtualKey == vk::F4 && !alt) ToggleScreenMode();
+    if (virtualKey == vk::Return && alt) ToggleScreenMode();
+    if (virtualKey == vk::F5) SetScreenZoom(!screenZoom_);
+    if (virtualKey == vk::F12) Reset();
+}
+
+void TOrvaneDraw::FormCloseQuery(bool& canClose) {
+    if (!Board) return;
+    if (previousCloseQuery_) previousCloseQuery_(canClose);
+    if (!canClose) return;
+    platform::Get().SetScreenSaverEnabled(screenSaverWasActive_);
+    Board.reset();
+}
+
+void TOrvaneDraw::UpdateCursor() {
+    // The pointer is hidden over the picture while the game has the focus.
+    if (form_) platform::Get().ShowCursor(!(Application && Application->Active()));
+}
+
+// --- display ---
+
+void TOrvaneDraw::Present() {
+    if (!Board) return;
+    if (screenMode_ == smWindow && ColorDepth() <= 15) return;
+    Board->StretchTo(ScreenRect);
+}
+
+void TOrvaneDraw::PaintBoxPaint() {
+    if (screenMode_ == smWindow && ColorDepth() >= 16) Present();
+}
+
+void TOrvaneDraw::ToggleScreenMode() {
+    SetScreenMode(screenMode_ == smWindow ? smFullScreen : smWindow);
+}
+
+void TOrvaneDraw::SizeWindow() {
+    ScreenRect = screenZoom_ ? Rect(0, 0, 640, 480) : Rect(0, 0, 320, 240);
+    platform::Get().SetWindowed(ScreenRect.Right, ScreenRect.Bottom);
+}
+
+void TOrvaneDraw::ApplyScreenMode() {
+    platform::Platform& p = platform::Get();
+    if (screenMode_ == smFullScreen) {
+        if (lowResolution_) {
+            ScreenRect = Rect(0, 0, 320, 240);
+            p.SetFullScreen(320, 240);
+        } else {
+            ScreenRect = screenZoom_ ? Rect(0, 0, 640, 480) : Rect(160, 120, 480, 360);
+            p.SetFullScreen(640, 480);
+        }
+    } else {
+        SizeWindow();
+    }
+    if (OnModeChange) OnModeChange();
+}
+
+void TOrvaneDraw::SetScreenMode(TScreenMode value) {
+    if (value == screenMode_) return;
+    if (screenMode_ == smFullScreen)
+        for (int i = 0; i < 3; ++i) Present();
+    const TPoint mouse = GetGameMousePos();
+    screenMode_ = value;
+    ApplyScreenMode();
+    SetGameMousePos(mouse);
+    ResetClock();
+}
+
+void TOrvaneDraw::SetScreenZoom(bool value) {
+    if (value == screenZoom_) return;
+    screenZoom_ = value;
+    if (screenMode_ == smFullScreen) {
+        if (!lowResolution_) ScreenRect = value ? Rect(0, 0, 640, 480) : Rect(160, 120, 480, 360);
+    } else {
+        SizeWindow();
+    }
+    ResetClock();
+}
+
+void TOrvaneDraw::SetLowResolution(bool value) {
+    if (value == lowResolution_) return;
+    lowResolution_ = value;
+    if (screenMode_ == smFullScreen) ApplyScreenMode();
+}
+
+int TOrvaneDraw::ColorDepth() const { return platform::Get().ColorDepth(); }
+
+TPoint TOrvaneDraw::GetGameMousePos() const {
+    const TPoint p = platform::Get().GetMousePos();
+    if (screenMode_ == smWindow || lowResolution_) return p;
+    if (screenZoom_) return {p.X / 2, p.Y / 2};
+    return {p.X - 160, p.Y - 120};
+}
+
+void TOrvaneDraw::SetGameMousePos(const TPoint& pos) {
+    TPoint p = pos;
+    if (screenMode_ == smFullScreen && !lowResolution_)
+        p = screenZoom_ ? TPoint{pos.X * 2, pos.Y * 2} : TPoint{pos.X + 160, pos.Y + 120};
+    platform::Get().SetMousePos(p);
+}

@@ -1,0 +1,61 @@
+#include "RuntimeData.h"
+
+#include <fstream>
+
+#include "Files.h"
+#include "IniFile.h"
+
+std::string GameFolder;
+
+const ExtensionList ImageExtensions = {"bmp", "png", "xyz"};
+const ExtensionList MusicExtensions = {"mid", "wav"};
+const ExtensionList SoundExtensions = {"wav"};
+const ExtensionList MovieExtensions = {"avi", "mpg"};
+
+namespace {
+bool g_settingsReady = false;
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+} // namespace
+
+void InitRuntimeData() {
+    platform::OpenSettings();
+    g_settingsReady = true;
+}
+
+void FinalizeRuntimeData() { g_settingsReady = false; }
+
+std::string RuntimePackageFolder() {
+    // Read afresh on every call, so a package set up while the game runs is seen.
+    if (!g_settingsReady) return "";
+    const TIniFile settings(platform::SettingsFileName());
+    return WithSlash(settings.ReadString(platform::kSettingsSection, "RuntimePackagePath", ""));
+}
+
+bool IsFullPackage() {
+    return TIniFile(GameFolder + "Talmor.ini").ReadBool("Talmor", "FullPackageFlag", false);
+}
+
+std::string FindResourceFile(const std::string& name, const std::string& folder,
+                             const ExtensionList& extensions) {
+    if (name.empty()) return "";
+    for (const std::string& e : extensions) {
+        const std::string path = GameFolder + folder + "/" + name + "." + e;
+        if (platform::FileExists(path)) return path;
+    }
+    const std::string package = RuntimePackageFolder();
+    for (const std::string& e : extensions) {
+        const std::string path = package + folder + "/" + name + "." + e;
+        if (platform::FileExists(path)) return path;
+    }
+    return name;
+}
+
+bool IsRiffFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    char head[4] = {};
+    return in.read(head, 4) && head[0] == 'R' && head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
+}

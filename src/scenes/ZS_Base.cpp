@@ -1,0 +1,1 @@
+#include "ZS_Base.h"

@@ -1,0 +1,87 @@
+#include "PlayerRun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+fs::path NewFolder(const std::string& stem) {
+    static int counter = 0;
+    fs::path p = fs::temp_directory_path() /
+                 (stem + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+} // namespace
+
+std::vector<std::string> RunResult::Lines(const std::string& word) const {
+    std::vector<std::string> out;
+    for (const auto& l : trace)
+        if (l.rfind(word + " ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+bool RunResult::Has(const std::string& line) const {
+    for (const auto& l : trace)
+        if (l == line) return true;
+    return false;
+}
+
+fs::path BuildFolder() { return testing_support::BuildPath(""); }
+
+GameFolder::GameFolder(Player player)
+    : path_(NewFolder("talmor-game-")), config_(NewFolder("talmor-config-")) {
+    const fs::path exe = BuildFolder() / "Talmor";
+    if (player == Player::Link) fs::create_symlink(exe, path_ / "Talmor");
+    else fs::copy_file(exe, path_ / "Talmor");
+}
+
+GameFolder::~GameFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    fs::remove_all(config_, ec);
+}
+
+void GameFolder::Write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((path_ / name).parent_path());
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+void GameFolder::SetPackagePath(const std::string& folder) const {
+    fs::create_directories(config_ / "Brevant");
+    std::ofstream(config_ / "Brevant/Velmora.ini") << "[Velmora]\nRuntimePackagePath=" << folder << "\n";
+}
+
+RunResult GameFolder::Run(const std::string& script, const std::vector<std::string>& params) const {
+    const fs::path scriptFile = path_ / "run.script", traceFile = path_ / "run.trace";
+    std::ofstream(scriptFile) << script;
+    std::string command = "cd " + Quote(path_.string()) + " && env -u LD_LIBRARY_PATH" +
+                          " TALMOR_PLATFORM=headless XDG_CONFIG_HOME=" + Quote(config_.string()) +
+                          " TALMOR_SCRIPT=" + Quote(scriptFile.string()) +
+                          " TALMOR_TRACE=" + Quote(traceFile.string()) + " ./Talmor";
+    for (const auto& p : params) command += " " + Quote(p);
+    command += " 2>/dev/null";
+    RunResult result;
+    const int status = std::system(command.c_str());
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);) result.trace.push_back(line);
+    return result;
+}
+
+} // namespace e2e

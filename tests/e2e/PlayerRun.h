@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What a headless run of the real player left behind.
+struct RunResult {
+    int exitCode = -1;
+    std::vector<std::string> trace;
+    // The trace lines that start with this word ("present", "scene", ...).
+    std::vector<std::string> Lines(const std::string& word) const;
+    bool Has(const std::string& line) const;
+};
+
+// A folder to play in, with the player as a link named Talmor (or a copy) and
+// a settings folder of its own.
+class GameFolder {
+public:
+    enum class Player { Link, Copy };
+    explicit GameFolder(Player player = Player::Link);
+    ~GameFolder();
+    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& ConfigHome() const { return config_; }
+    void Write(const std::string& name, const std::string& bytes) const;
+    void FullPackage() const { Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\n"); }
+    void SetPackagePath(const std::string& folder) const;
+    // Runs the player headless with the script and parameters.
+    RunResult Run(const std::string& script, const std::vector<std::string>& params = {}) const;
+
+private:
+    std::filesystem::path path_, config_;
+};
+
+// The player's own build folder (where Talmor and libcanzovo.so are).
+std::filesystem::path BuildFolder();
+
+} // namespace e2e

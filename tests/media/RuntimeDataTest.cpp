@@ -1,0 +1,89 @@
+#include "RuntimeData.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "HelperUtils.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+// A game folder and a per-user settings folder of their own.
+struct FolderFixture : ::testing::Test {
+    TempDir game, config, package;
+    FolderFixture() {
+        GameFolder = game.Path().string() + "/";
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        InitRuntimeData();
+    }
+    ~FolderFixture() override {
+        FinalizeRuntimeData();
+        GameFolder.clear();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    void SetPackage(const std::string& value) {
+        TIniFile settings(config.Path().string() + "/Brevant/Velmora.ini");
+        settings.WriteString("Velmora", "RuntimePackagePath", value);
+    }
+};
+
+} // namespace
+
+TEST(HelperUtils, ClampTestsTheMinimumFirst) {
+    const struct {
+        int value, min, max, result;
+    } cases[] = {{5, 10, 0, 10}, {-3, 0, 999, 0}, {1200, 1, 999, 999}, {7, 1, 999, 7}, {1, 1, 1, 1}};
+    for (const auto& c : cases) EXPECT_EQ(Clamp(c.value, c.min, c.max), c.result);
+}
+
+TEST(HelperUtils, IncludeTrailingDelimiterKnowsDoubleByteCharacters) {
+    EXPECT_EQ(IncludeTrailingDelimiter(""), "\\");
+    EXPECT_EQ(IncludeTrailingDelimiter("Music"), "Music\\");
+    EXPECT_EQ(IncludeTrailingDelimiter("Music\\"), "Music\\");
+    // 0x95 0x5C is one double-byte character whose trail byte is a backslash.
+    EXPECT_EQ(IncludeTrailingDelimiter("A\x95\x5C"), "A\x95\x5C\\");
+    EXPECT_EQ(IncludeTrailingDelimiter("A\x95\x5C\\"), "A\x95\x5C\\");
+}
+
+TEST(HelperUtils, LatinLetters) {
+    for (char c : std::string("AZaz")) EXPECT_TRUE(IsLatinLetter(c)) << c;
+    for (char c : std::string("@[`{0 $")) EXPECT_FALSE(IsLatinLetter(c)) << c;
+}
+
+TEST_F(FolderFixture, FullPackageFlagIsAnyNonZeroInteger) {
+    EXPECT_FALSE(IsFullPackage()); // no ini file
+    const std::pair<const char*, bool> cases[] = {
+        {"2", true}, {"1", true}, {"0", false}, {"yes", false}, {"$10", true}};
+    for (auto [value, expected] : cases) {
+        game.Write("Talmor.ini", std::string("[talmor]\nfullpackageflag = ") + value + "\n");
+        EXPECT_EQ(IsFullPackage(), expected) << value;
+    }
+}
+
+TEST_F(FolderFixture, PackageFolderComesFromTheSettingsWithATrailingSlash) {
+    EXPECT_EQ(RuntimePackageFolder(), "");
+    SetPackage(package.Path().string());
+    EXPECT_EQ(RuntimePackageFolder(), package.Path().string() + "/");
+}
+
+TEST_F(FolderFixture, ResourceSearchTriesTheGameFolderThenThePackage) {
+    game.Write("Title/title.png", "x");
+    game.Write("Title/title.bmp", "x");
+    package.Write("Title/logo.xyz", "x");
+    SetPackage(package.Path().string());
+    EXPECT_EQ(FindResourceFile("title", "Title", ImageExtensions), GameFolder + "Title/title.bmp");
+    EXPECT_EQ(FindResourceFile("logo", "Title", ImageExtensions),
+              package.Path().string() + "/Title/logo.xyz");
+    EXPECT_EQ(FindResourceFile("none", "Music", MusicExtensions), "none");
+    EXPECT_EQ(FindResourceFile("", "Music", MusicExtensions), "");
+}
+
+TEST_F(FolderFixture, RiffTestReadsTheFirstFourBytes) {
+    EXPECT_TRUE(IsRiffFile(game.Write("a.avi", "RIFF....AVI ").string()));
+    EXPECT_FALSE(IsRiffFile(game.Write("b.avi", "RIF").string()));
+    EXPECT_FALSE(IsRiffFile(game.Write("c.mpg", "\x00\x00\x01\xBA").string()));
+    EXPECT_FALSE(IsRiffFile((game / "missing.avi").string()));
+}
