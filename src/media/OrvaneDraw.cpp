@@ -44,6 +44,7 @@ void TOrvaneDraw::Initialize() {
         Application->EventTarget = this;
     }
     platform::Get().CreateMainWindow();
+    displayReady_ = true;
     if (Application)
         Application->OnIdle = [this](bool& done) { ApplicationIdle(done); };
     screenSaverWasActive_ = platform::Get().SetScreenSaverEnabled(false);
@@ -197,7 +198,9 @@ void TOrvaneDraw::SizeWindow() {
 
 void TOrvaneDraw::ApplyScreenMode() {
     platform::Platform& p = platform::Get();
-    if (screenMode_ == smFullScreen) {
+    if (!displayReady_) {
+        // Before Initialize only the listeners hear of it.
+    } else if (screenMode_ == smFullScreen) {
         if (lowResolution_) {
             ScreenRect = Rect(0, 0, 320, 240);
             p.SetFullScreen(320, 240);

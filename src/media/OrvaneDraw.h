@@ -100,6 +100,7 @@ private:
     TForm* form_ = nullptr;
     std::function<void(bool&)> previousCloseQuery_;
     bool inMain_ = false;
+    bool displayReady_ = false; // the window exists: modes can be applied
     bool screenSaverWasActive_ = false;
     uint64_t startTime_ = 0;
     int64_t baseTime_ = 0;

@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "IniFile.h"
+#include "NameResolver.h"
 
 std::string GameFolder;
 
@@ -35,21 +36,27 @@ std::string RuntimePackageFolder() {
     return WithSlash(settings.ReadString(platform::kSettingsSection, "RuntimePackagePath", ""));
 }
 
+std::string ResolveGamePath(const std::string& name) {
+    return platform::ResolveFile(GameFolder, name);
+}
+
 bool IsFullPackage() {
-    return TIniFile(GameFolder + "Talmor.ini").ReadBool("Talmor", "FullPackageFlag", false);
+    return TIniFile(ResolveGamePath("Talmor.ini")).ReadBool("Talmor", "FullPackageFlag", false);
 }
 
 std::string FindResourceFile(const std::string& name, const std::string& folder,
                              const ExtensionList& extensions) {
     if (name.empty()) return "";
     for (const std::string& e : extensions) {
-        const std::string path = GameFolder + folder + "/" + name + "." + e;
-        if (platform::FileExists(path)) return path;
+        const std::string path = ResolveGamePath(folder + "\\" + name + "." + e);
+        if (!path.empty()) return path;
     }
+    // Without a package folder there is nothing more to search: the names never
+    // reach outside the game and package folders.
     const std::string package = RuntimePackageFolder();
     for (const std::string& e : extensions) {
-        const std::string path = package + folder + "/" + name + "." + e;
-        if (platform::FileExists(path)) return path;
+        const std::string path = platform::ResolveFile(package, folder + "\\" + name + "." + e);
+        if (!path.empty()) return path;
     }
     return name;
 }

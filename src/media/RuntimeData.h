@@ -20,13 +20,18 @@ extern const ExtensionList MovieExtensions; // "avi", "mpg"
 void InitRuntimeData();
 void FinalizeRuntimeData();
 
+// A file that game data names, found in the game folder (see platform::ResolveFile);
+// empty when there is none.
+std::string ResolveGamePath(const std::string& name);
+
 // RuntimePackagePath from the settings store, with a trailing '/' when not empty.
 std::string RuntimePackageFolder();
 // FullPackageFlag of section [Talmor] in the game folder's Talmor.ini.
 bool IsFullPackage();
-// The first existing file of Folder/Name.E over the extensions, in the game
-// folder and then in the package folder; the bare name when none exists; empty
-// for an empty name.
+// The first existing file of Folder\Name.E over the extensions, in the game
+// folder and then in the package folder; the bare name when none exists (which
+// names nothing: every opener resolves names inside those folders); empty for
+// an empty name.
 std::string FindResourceFile(const std::string& name, const std::string& folder,
                              const ExtensionList& extensions);
 // The file starts with "RIFF"; any failure gives false.

@@ -129,9 +129,16 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string Cp932ToUtf8(const std::string& text) {
+namespace {
+
+// Converts, marking each byte that does not convert with '?'; counts them.
+std::string ConvertCp932(const std::string& text, int& failures) {
+    failures = 0;
     iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        failures = 1;
+        return text;
+    }
     std::string out;
     out.reserve(text.size() * 2);
     char* in = const_cast<char*>(text.data());
@@ -140,17 +147,31 @@ std::string Cp932ToUtf8(const std::string& text) {
     while (inLeft > 0) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
-        size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer, static_cast<size_t>(outPtr - buffer));
         if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            // An invalid or cut-off sequence: show one '?' and go on after the byte.
+            // An invalid or cut-off sequence: one '?' and on after the byte.
             out += '?';
+            ++failures;
             ++in;
             --inLeft;
         }
     }
     iconv_close(cd);
     return out;
+}
+
+} // namespace
+
+std::string Cp932ToUtf8(const std::string& text) {
+    int failures = 0;
+    return ConvertCp932(text, failures);
+}
+
+bool TryCp932ToUtf8(const std::string& text, std::string& utf8) {
+    int failures = 0;
+    utf8 = ConvertCp932(text, failures);
+    return failures == 0;
 }
 
 } // namespace platform

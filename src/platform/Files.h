@@ -25,5 +25,7 @@ bool FileExists(const std::string& path);
 // Shift-JIS (code page 932) text to UTF-8 for the window system; bytes that do
 // not convert come out as '?'.
 std::string Cp932ToUtf8(const std::string& text);
+// The same, false when some bytes do not convert.
+bool TryCp932ToUtf8(const std::string& text, std::string& utf8);
 
 } // namespace platform

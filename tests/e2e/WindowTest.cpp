@@ -1,6 +1,7 @@
 // The SDL back end under a virtual X display: the window opens at the doubled
 // size and a termination request closes it cleanly.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -37,4 +38,48 @@ TEST(Window, OpensAt640By480AndClosesCleanly) {
     const std::string info = testing_support::ReadFileBytes(out);
     EXPECT_NE(info.find("Width: 640"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 480"), std::string::npos) << info;
+}
+
+TEST(Window, PresentingScalesWithoutSmoothing) {
+    if (!Have("xvfb-run") || !Have("import")) GTEST_SKIP() << "xvfb-run or ImageMagick missing";
+    const std::string log = (std::filesystem::temp_directory_path() / "talmor-present.log").string();
+    const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' '" +
+                                testing_support::BuildPath("tests/platform_tests").string() +
+                                "' --gtest_filter='SdlPresent.*' >'" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = testing_support::ReadFileBytes(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+TEST(Window, HotKeysSwitchTheDoubledPictureAndFullScreen) {
+    for (const char* tool : {"xvfb-run", "xwininfo", "xdotool", "openbox"})
+        if (!Have(tool)) GTEST_SKIP() << tool << " missing";
+    e2e::GameFolder game;
+    game.Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\nGameTitle=Key Test\n");
+    const std::string sizes = (game.Path() / "sizes.txt").string();
+    const std::string script = (game.Path() / "keys.sh").string();
+    // Full screen needs a window manager; the keys act once the game loop runs.
+    std::ofstream(script)
+        << "cd '" << game.Path().string() << "'\n"
+        << "openbox >/dev/null 2>&1 & sleep 0.5\n"
+        << "XDG_CONFIG_HOME='" << game.ConfigHome().string()
+        << "' TALMOR_PLATFORM=sdl SDL_AUDIODRIVER=dummy timeout 60 ./Talmor '' '' Window &\n"
+        << "pid=$!\n"
+        << "for i in $(seq 50); do xwininfo -name 'Key Test' >/dev/null 2>&1 && break; sleep 0.1; done\n"
+        << "size() { xwininfo -name 'Key Test' | awk '/Width:/ {w=$2} /Height:/ {h=$2} END "
+           "{print w \"x\" h}' >>'"
+        << sizes << "'; }\n"
+        << "sleep 1.5; size\n"
+        << "id=$(xdotool search --name 'Key Test' | head -1)\n"
+        << "for k in F5 F5 F4 alt+Return F4 F4; do xdotool key --window $id $k; sleep 0.7; size; done\n"
+        << "kill -TERM $pid\n"
+        << "wait $pid\n";
+    const int status = std::system(
+        ("xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script + "' >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testing_support::ReadFileBytes(sizes),
+              "640x480\n320x240\n640x480\n1024x768\n640x480\n1024x768\n640x480\n");
 }

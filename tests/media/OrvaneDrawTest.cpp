@@ -276,3 +276,50 @@ TEST(OrvaneDrawDisplay, ScreenRectFollowsModeZoomAndResolution) {
     EXPECT_EQ(draw.ScreenRect, Rect(160, 120, 480, 360));
     EXPECT_EQ(session.Platform().ScreenSize(), (TPoint{640, 480}));
 }
+
+TEST(OrvaneDrawDisplay, ModeChangesKeepTheGameMousePositionAndRestartTheClock) {
+    HeadlessSession session;
+    TForm form;
+    TOrvaneDraw draw(&form);
+    int modeChanges = 0;
+    draw.OnModeChange = [&] { ++modeChanges; };
+    draw.SetLowResolution(false);
+    draw.SetScreenZoom(false);
+    EXPECT_EQ(modeChanges, 1); // heard even before the window exists
+    draw.Initialize();         // full screen at 640 by 480, the board unscaled in the middle
+    EXPECT_EQ(modeChanges, 2);
+    modeChanges = 0;
+    session.Platform().SetMousePos({200, 150});
+    EXPECT_EQ(draw.GetGameMousePos(), (TPoint{40, 30}));
+
+    session.Platform().AdvanceClock(500);
+    const size_t lines = session.Platform().TraceLines().size();
+    draw.SetScreenMode(smWindow);
+    EXPECT_EQ(modeChanges, 1);
+    // Leaving full screen shows the board three times first.
+    EXPECT_EQ(session.Platform().TraceLines().size(), lines + 3);
+    EXPECT_EQ(session.Platform().GetMousePos(), (TPoint{40, 30})); // client coordinates
+    EXPECT_EQ(draw.BaseTime(), draw.Elapsed());
+
+    draw.SetScreenMode(smWindow); // unchanged: nothing happens
+    EXPECT_EQ(modeChanges, 1);
+
+    draw.SetScreenZoom(true);
+    draw.SetScreenMode(smFullScreen);
+    EXPECT_EQ(draw.ScreenRect, Rect(0, 0, 640, 480));
+    EXPECT_EQ(session.Platform().GetMousePos(), (TPoint{80, 60})); // doubled
+    EXPECT_EQ(draw.GetGameMousePos(), (TPoint{40, 30}));
+}
+
+TEST(OrvaneDrawDisplay, ZoomInLowResolutionFullScreenChangesNothingVisible) {
+    HeadlessSession session;
+    TForm form;
+    TOrvaneDraw draw(&form);
+    draw.Initialize();
+    ASSERT_TRUE(draw.LowResolution());
+    draw.SetScreenZoom(true);
+    EXPECT_EQ(draw.ScreenRect, Rect(0, 0, 320, 240));
+    EXPECT_EQ(session.Platform().ScreenSize(), (TPoint{320, 240}));
+    session.Platform().SetMousePos({17, 23});
+    EXPECT_EQ(draw.GetGameMousePos(), (TPoint{17, 23}));
+}
