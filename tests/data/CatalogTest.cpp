@@ -70,6 +70,9 @@ TEST(Catalog, FindByIdTakesPositionIdMinus1FirstAndScansOtherwise) {
     EXPECT_EQ(list.FindById(2), list.ItemAt(1));
     for (int32_t missing : {6, 3, 0, -1})
         EXPECT_EQ(list.FindById(missing), nullptr) << missing;
+    // With two items of id 2, position 1 is asked before any scan.
+    list.ItemAt(0)->SetId(2);
+    EXPECT_EQ(list.FindById(2), list.ItemAt(1));
 }
 
 TEST(Catalog, GetOrCreateKeepsIdOrder) {

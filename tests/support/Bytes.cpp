@@ -1,8 +1,8 @@
 #include "Bytes.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
@@ -154,18 +154,17 @@ Bytes ExpectedBytes(std::string_view hex) {
         std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
         actual.begin());
     std::ostringstream message;
-    char offset[32];
-    std::snprintf(offset, sizeof offset, "%zu (0x%zX)", firstDifference, firstDifference);
-    message << "The bytes of " << actualExpression << " differ at offset " << offset
-            << "; expected " << expected.size() << " bytes, got " << actual.size() << "\n";
+    message << std::uppercase << "The bytes of " << actualExpression << " differ at offset "
+            << firstDifference << " (0x" << std::hex << firstDifference << std::dec
+            << "); expected " << expected.size() << " bytes, got " << actual.size() << "\n";
     const size_t differenceRow = firstDifference / 16 * 16;
     const size_t firstRow = differenceRow >= 32 ? differenceRow - 32 : 0;
     const size_t lastRow = differenceRow + 32;
     for (size_t row = firstRow;
          row <= lastRow && (row < actual.size() || row < expected.size() || row == differenceRow);
          row += 16) {
-        std::snprintf(offset, sizeof offset, "%06zX", row);
-        message << offset << "  expected: " << HexRow(expected, row) << "\n"
+        message << std::hex << std::setw(6) << std::setfill('0') << row << std::dec
+                << "  expected: " << HexRow(expected, row) << "\n"
                 << "        actual:   " << HexRow(actual, row) << "\n";
         if (row == differenceRow)
             message << std::string(18 + 3 * (firstDifference - row), ' ') << "^^\n";
