@@ -1,0 +1,249 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "StreamUtils.h"
+
+class TCatalog;
+class TCatalogBaseItem;
+
+// How a field is stored as a chunk body.
+enum FieldKind : uint8_t {
+    fkInteger, // int32_t, a CompactInt
+    fkFixed,   // bytes inside the record, as they lie in memory (little-endian)
+    fkBlock,   // TBytes, a heap block
+    fkString,  // std::string, raw bytes
+    fkList,    // TCatalog, its CatalogList
+    fkRecord,  // TCatalogBaseItem, its ChunkList
+    fkBoolean, // uint8_t, one byte
+    fkDouble,  // double, 8 bytes
+    fkNone,    // the record has no field with this id
+};
+
+// One field as Describe states it: what reading, writing and Reset need to know.
+struct TCatalogVarData {
+    FieldKind Kind = fkNone;
+    void* Data = nullptr;     // the field, of the type its kind names
+    uint32_t Size = 0;        // bytes written for fkFixed and fkBlock, 1 fkBoolean, 8 fkDouble
+    int32_t IntDefault = 0;   // an fkInteger equal to it is left out
+    uint8_t BoolDefault = 0;  // an fkBoolean equal to it is left out; also its reset value
+    double DoubleDefault = 0; // an fkDouble equal to it is left out; also its reset value
+    bool SkipIfEmpty = false; // an empty fkString is left out
+    int32_t IntReset = 0;
+    std::string_view StringReset = {};
+    const void* FixedReset = nullptr; // Size bytes; null: Reset leaves the block to the record
+};
+
+// The write default of an integer whose reset value differs from it.
+struct LeftOutWhen {
+    int32_t Value;
+};
+// Integers that are always written have the largest 32-bit integer as their
+// write default; that one value is still left out, as in the stored files.
+inline constexpr LeftOutWhen AlwaysWritten{2147483647};
+
+enum EmptyString : bool { WrittenWhenEmpty, SkippedWhenEmpty };
+
+// What a record's Describe states its fields to: every stored field once, in
+// ascending chunk id order, with its kind, the value Reset gives it and the
+// value that is left out of the stored form.
+//
+//   void TThingItem::Describe(TCatalogFields& fields) {
+//       fields.String(1, Name, SkippedWhenEmpty);
+//       fields.Fixed(3, ThingType);               // one byte, always written, reset 0
+//       fields.Int(5, Price, 0);                  // reset 0, left out when 0
+//       fields.Int(7, HeroId, 1, LeftOutWhen{0}); // reset 1, left out when 0
+//       fields.Bool(21, Usable, 1);
+//       fields.Int(61, HeroCount, 0);
+//       fields.Block(62, HeroTable, HeroCount);
+//       fields.Record(70, Sound);
+//       fields.List(71, Entries);
+//   }
+//
+// The one table serves loading (each chunk finds its field by id), saving (ids
+// 1 to 999, in table order) and Reset.
+class TCatalogFields {
+public:
+    // Reset gives `defaultValue`; equal to it, the field is left out.
+    void Int(int32_t chunkId, int32_t& field, int32_t defaultValue) {
+        Int(chunkId, field, defaultValue, LeftOutWhen{defaultValue});
+    }
+    void Int(int32_t chunkId, int32_t& field, int32_t resetValue, LeftOutWhen writeDefault) {
+        if (Wants(chunkId))
+            Field(chunkId, {.Kind = fkInteger,
+                            .Data = &field,
+                            .IntDefault = writeDefault.Value,
+                            .IntReset = resetValue});
+    }
+    void Bool(int32_t chunkId, uint8_t& field, uint8_t defaultValue) {
+        if (Wants(chunkId))
+            Field(chunkId,
+                  {.Kind = fkBoolean, .Data = &field, .Size = 1, .BoolDefault = defaultValue});
+    }
+    void Double(int32_t chunkId, double& field, double defaultValue) {
+        if (Wants(chunkId))
+            Field(chunkId,
+                  {.Kind = fkDouble, .Data = &field, .Size = 8, .DoubleDefault = defaultValue});
+    }
+    void String(int32_t chunkId, std::string& field, EmptyString empty,
+                std::string_view resetValue = {}) {
+        if (Wants(chunkId))
+            Field(chunkId, {.Kind = fkString,
+                            .Data = &field,
+                            .SkipIfEmpty = empty == SkippedWhenEmpty,
+                            .StringReset = resetValue});
+    }
+
+    // Always written, as its bytes lie in memory; read only from a chunk of
+    // exactly sizeof(T) bytes.
+    template <class T> void Fixed(int32_t chunkId, T& field, const T& resetValue = T{}) {
+        static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
+                      "a fixed block holds plain bytes");
+        if (Wants(chunkId))
+            Field(chunkId,
+                  {.Kind = fkFixed, .Data = &field, .Size = sizeof(T), .FixedReset = &resetValue});
+    }
+
+    // A fixed block whose place and size the record gives only when its chunk
+    // is read or written: `bytes(reading)` returns a std::span<std::byte>, and
+    // while reading the record may size it first from fields read before (a
+    // map's layers take the map's width and height). Reset leaves it to the record.
+    template <class Bytes> void FixedSpan(int32_t chunkId, Bytes&& bytes) {
+        if (!Wants(chunkId)) return;
+        const std::span<std::byte> span = bytes(reading_);
+        Field(chunkId,
+              {.Kind = fkFixed, .Data = span.data(), .Size = static_cast<uint32_t>(span.size())});
+    }
+
+    // A heap block: reading takes exactly the chunk's bytes; writing takes
+    // `size` bytes (usually from a count field), never more than the block
+    // holds, whatever a stored count said.
+    void Block(int32_t chunkId, TBytes& block, int64_t size) {
+        if (Wants(chunkId))
+            Field(chunkId, {.Kind = fkBlock,
+                            .Data = &block,
+                            .Size = static_cast<uint32_t>(
+                                std::clamp<int64_t>(size, 0, static_cast<int64_t>(block.size())))});
+    }
+    void List(int32_t chunkId, TCatalog& list) {
+        if (Wants(chunkId)) Field(chunkId, {.Kind = fkList, .Data = &list});
+    }
+    void Record(int32_t chunkId, TCatalogBaseItem& record) {
+        if (Wants(chunkId)) Field(chunkId, {.Kind = fkRecord, .Data = &record});
+    }
+
+    virtual ~TCatalogFields() = default;
+
+protected:
+    // kEveryChunk: each field is handed on; otherwise only the one with that id.
+    static constexpr int32_t kEveryChunk = 0;
+    TCatalogFields(int32_t onlyChunk, bool reading) : onlyChunk_(onlyChunk), reading_(reading) {}
+    virtual void Field(int32_t chunkId, const TCatalogVarData& var) = 0;
+
+private:
+    bool Wants(int32_t chunkId) {
+        // Saving relies on the table's order, and a repeated id would be ambiguous.
+        ASSERT_TRUE_OR_FAIL(chunkId > lastChunk_);
+        lastChunk_ = chunkId;
+        return onlyChunk_ == kEveryChunk || chunkId == onlyChunk_;
+    }
+
+    int32_t onlyChunk_;
+    bool reading_;
+    int32_t lastChunk_ = 0;
+};
+
+// The base of every stored record: a ChunkList read and written from the table
+// that the record's Describe gives.
+class TCatalogBaseItem {
+public:
+    TCatalogBaseItem() = default;
+    TCatalogBaseItem(const TCatalogBaseItem&) = delete;
+    TCatalogBaseItem& operator=(const TCatalogBaseItem&) = delete;
+    virtual ~TCatalogBaseItem() = default;
+
+    virtual void Describe(TCatalogFields& fields) = 0;
+    // Gives every described field its reset value. A record whose constructor
+    // ends with Reset() starts from its defaults; one with state outside its
+    // table overrides Reset and calls this first.
+    virtual void Reset();
+    // A deep copy through the stored form: fields that Describe does not cover
+    // keep their reset values.
+    virtual void Assign(TCatalogBaseItem& source);
+    // Reset, then the chunks up to chunk id 0. Unknown ids and fixed, boolean or
+    // double chunks of another size are passed over by their length.
+    virtual void LoadFromStream(TByteReader& stream);
+    virtual void SaveToStream(TByteWriter& stream);
+};
+
+// A numbered record of a TCatalog.
+class TCatalogItem : public TCatalogBaseItem {
+public:
+    explicit TCatalogItem(int32_t id) : Id(id) {}
+    virtual void SetId(int32_t id) { Id = id; }
+
+    int32_t Id;
+    // Most item classes describe and reset it as chunk 1.
+    std::string Name;
+};
+
+// Makes an item of a list's item class with the given id (the item's
+// constructor ends with Reset()).
+using TCatalogItemFactory = std::unique_ptr<TCatalogItem> (*)(int32_t id);
+template <class TItem> std::unique_ptr<TCatalogItem> CreateCatalogItem(int32_t id) {
+    return std::make_unique<TItem>(id);
+}
+
+// An owning list of numbered records, kept in ascending id order. Ids change
+// only through the list's own operations, which keep that order.
+class TCatalog {
+public:
+    explicit TCatalog(TCatalogItemFactory itemClass) : itemClass_(itemClass) {}
+    TCatalog(const TCatalog&) = delete;
+    TCatalog& operator=(const TCatalog&) = delete;
+    virtual ~TCatalog() = default;
+
+    void Clear() { items_.clear(); }
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    // Null at or past the end; a negative index is a caller's error and raises.
+    TCatalogItem* ItemAt(int32_t index) const;
+    TCatalogItem* FindById(int32_t id) const;
+    // Created with the item class and inserted in id order when missing.
+    TCatalogItem& GetOrCreate(int32_t id);
+    // A new item with the last id + 1 (1 in an empty list), at the end.
+    TCatalogItem& Append();
+    // Removes the item and renumbers those behind it, so dense ids stay dense.
+    void DeleteById(int32_t id);
+
+    // Clears, then copies every source item into an item of this list's class
+    // with the same id, through the stored form.
+    virtual void Assign(TCatalog& source);
+    // A CatalogList: a CompactInt count, then each item's id and ChunkList.
+    // Items are kept in id order whatever the stored order; a repeated id
+    // reloads the same item; a failure leaves the list empty.
+    virtual void LoadFromStream(TByteReader& stream);
+    virtual void SaveToStream(TByteWriter& stream);
+
+private:
+    TCatalogItemFactory itemClass_;
+    std::vector<std::unique_ptr<TCatalogItem>> items_;
+};
+
+// A TCatalog of one item class, with typed access.
+template <class TItem> class TCatalogOf : public TCatalog {
+public:
+    TCatalogOf() : TCatalog(&CreateCatalogItem<TItem>) {}
+
+    TItem* ItemAt(int32_t index) const { return static_cast<TItem*>(TCatalog::ItemAt(index)); }
+    TItem* FindById(int32_t id) const { return static_cast<TItem*>(TCatalog::FindById(id)); }
+    TItem& GetOrCreate(int32_t id) { return static_cast<TItem&>(TCatalog::GetOrCreate(id)); }
+    TItem& Append() { return static_cast<TItem&>(TCatalog::Append()); }
+};

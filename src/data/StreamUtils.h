@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Exception.h"
+
+// Every data file of a game is read whole into memory and parsed from there;
+// stored records are written into a growing buffer.
+using TBytes = std::vector<uint8_t>;
+
+// A file that ends early or claims more bytes than it holds.
+class EReadError : public Exception {
+public:
+    EReadError() : Exception("Stream read error") {}
+    using Exception::Exception;
+};
+
+// Reads a byte buffer front to back. Every read is checked against what
+// remains, so a length taken from the data can never reach past the buffer.
+// The buffer must outlive the reader.
+class TByteReader {
+public:
+    explicit TByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    // A reader over a temporary buffer would outlive its bytes.
+    explicit TByteReader(TBytes&&) = delete;
+
+    uint64_t Remaining() const { return bytes_.size() - position_; }
+
+    uint8_t ReadByte();
+    void ReadBuffer(void* destination, uint64_t count);
+    std::string ReadString(uint64_t count);
+    TBytes ReadBytes(uint64_t count);
+
+    // The next `length` bytes as a reader of their own (a chunk body); this
+    // reader moves past them, whatever is then read from the section.
+    TByteReader ReadSection(uint64_t length);
+
+    // Records nest inside records through chunk bodies. Stored data could
+    // claim nesting without end, so each level is counted on the section that
+    // holds it, and more than kMaxNesting levels raise EReadError.
+    void EnterNested();
+    static constexpr unsigned kMaxNesting = 32;
+
+private:
+    // Raises EReadError unless `count` bytes remain.
+    void Require(uint64_t count) const;
+
+    std::span<const uint8_t> bytes_;
+    uint64_t position_ = 0;
+    unsigned nesting_ = 0;
+};
+
+// Appends to a growing byte buffer.
+class TByteWriter {
+public:
+    void WriteByte(uint8_t value) { bytes_.push_back(value); }
+    void WriteBuffer(const void* data, uint64_t count);
+    void WriteBytes(std::span<const uint8_t> bytes) { WriteBuffer(bytes.data(), bytes.size()); }
+
+    const TBytes& Bytes() const { return bytes_; }
+
+private:
+    TBytes bytes_;
+};
+
+// CompactInt: the 32 bits taken as unsigned, in 7-bit groups, most significant
+// first; every byte but the last has bit 0x80 set. Reading accepts any number of
+// groups and keeps the low 32 bits.
+int32_t ReadCompactInt(TByteReader& stream);
+// With `withCount`, one byte holding the number of group bytes comes first: the
+// length and body of an integer chunk.
+void WriteCompactInt(TByteWriter& stream, int32_t value, bool withCount = false);
+
+// A CompactInt length taken as unsigned, followed by that many bytes, returned as
+// a section of their own.
+TByteReader ReadCompactSection(TByteReader& stream);
+// A CompactInt count, taken as unsigned, of things that take at least one byte
+// each; a count larger than the bytes that remain raises EReadError before
+// anything is made for it.
+uint32_t ReadCompactCount(TByteReader& stream);
+
+// CompactString: a CompactInt byte count and the raw bytes (Shift-JIS text, no
+// conversion, no terminator).
+std::string ReadCompactString(TByteReader& stream);
+void WriteCompactString(TByteWriter& stream, std::string_view text);
