@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "../platform/Exception.h"
 
 namespace canzovo {
@@ -10,11 +12,6 @@ namespace {
 struct WaveBuffer {
     Uint8* data = nullptr;
     ~WaveBuffer() { SDL_FreeWAV(data); }
-};
-
-struct StreamHandle {
-    SDL_AudioStream* stream = nullptr;
-    ~StreamHandle() { SDL_FreeAudioStream(stream); }
 };
 
 } // namespace
@@ -31,17 +28,20 @@ std::shared_ptr<const Pcm> DecodeWave(std::string_view bytes, int outputRate) {
 
     auto pcm = std::make_shared<Pcm>();
     pcm->channels = spec.channels == 1 ? 1 : 2;
-    StreamHandle convert;
-    convert.stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                        static_cast<Uint8>(pcm->channels), outputRate);
-    if (!convert.stream || SDL_AudioStreamPut(convert.stream, wave.data, static_cast<int>(length)) ||
-        SDL_AudioStreamFlush(convert.stream))
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(pcm->channels), outputRate) < 0)
         throw Exception(std::string("Cannot convert the sound: ") + SDL_GetError());
-    const int available = SDL_AudioStreamAvailable(convert.stream);
-    pcm->samples.resize(static_cast<size_t>(available) / sizeof(int16_t));
-    const int got = SDL_AudioStreamGet(convert.stream, pcm->samples.data(), available);
-    if (got < 0) throw Exception(std::string("Cannot convert the sound: ") + SDL_GetError());
-    pcm->samples.resize(static_cast<size_t>(got) / sizeof(int16_t));
+    if (uint64_t{length} * static_cast<uint64_t>(cvt.len_mult) > INT32_MAX)
+        throw Exception("The sound is too large");
+    cvt.len = static_cast<int>(length);
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::copy(wave.data, wave.data + length, buffer.begin());
+    cvt.buf = buffer.data();
+    if (SDL_ConvertAudio(&cvt) < 0)
+        throw Exception(std::string("Cannot convert the sound: ") + SDL_GetError());
+    const auto* converted = reinterpret_cast<const int16_t*>(buffer.data());
+    pcm->samples.assign(converted, converted + cvt.len_cvt / static_cast<int>(sizeof(int16_t)));
     pcm->frames = static_cast<int64_t>(pcm->samples.size()) / pcm->channels;
     if (pcm->frames == 0) throw Exception("The sound is empty");
     return pcm;
