@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <type_traits>
 
 #include "../canzovo/CanzovoExports.h"
+#include "Exception.h"
 #include "Files.h"
 #include "HeadlessPlatform.h"
+#include "WaveFile.h"
 
 namespace platform {
 namespace {
@@ -44,7 +48,11 @@ int FadeOutMusic(int ms) {
     return 1;
 }
 int SetMusicVolume(int v) { return Record("CanzovoSetMusicVolume", Ints({v})); }
-int SetMusicSpeed(int v) { return Record("CanzovoSetMusicSpeed", Ints({v})); }
+int SetMusicSpeed(int v) {
+    Record("CanzovoSetMusicSpeed", Ints({v}));
+    if (g_recorder) g_recorder->SetMusicSpeed(v);
+    return 1;
+}
 int SetMusicPanpot(int v) { return Record("CanzovoSetMusicPanpot", Ints({v})); }
 int PlayMusic(const char* path) {
     Record("CanzovoPlayMusic", PathArg(path));
@@ -122,28 +130,66 @@ std::string SoundRecorder::TracePath(const char* path) const {
 }
 
 int SoundRecorder::PlayMusic(const char* path) {
-    musicOn_ = path && *path;
-    musicStart_ = owner_.Milliseconds();
+    musicOn_ = false;
+    tune_.reset();
+    std::ifstream in(path ? path : "", std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = std::move(read).str();
+    try {
+        if (MidiFile::LooksLike(bytes)) {
+            tune_ = MidiFile::Read(bytes);
+            unitsPerMicrosecond_ = tune_->UnitsPerMicrosecond();
+            passLength_ = tune_->EndUnits();
+        } else {
+            const WaveFile wave = WaveFile::ReadHeader(bytes);
+            if (wave.frames == 0) return 0;
+            unitsPerMicrosecond_ = wave.sampleRate;
+            passLength_ = static_cast<int64_t>(wave.frames) * 1000000;
+        }
+    } catch (const Exception&) {
+        return 0; // refused, as the library refuses it: no music plays
+    }
+    musicOn_ = true;
+    position_ = 0;
+    lastUpdate_ = owner_.Milliseconds();
     musicEnd_ = UINT64_MAX;
-    return musicOn_ ? 1 : 0;
+    return 1;
+}
+
+void SoundRecorder::Advance() {
+    const uint64_t now = owner_.Milliseconds();
+    if (musicOn_ && now >= musicEnd_) musicOn_ = false;
+    if (musicOn_) {
+        // Each millisecond moves the file on by 10 x speed microseconds.
+        const int64_t elapsed = static_cast<int64_t>(std::min(now, musicEnd_) - lastUpdate_);
+        position_ += elapsed * 10 * speed_ * unitsPerMicrosecond_;
+    }
+    lastUpdate_ = now;
 }
 
 void SoundRecorder::StopMusic() { musicOn_ = false; }
 
 void SoundRecorder::FadeOutMusic(int milliseconds) {
+    Advance();
     if (musicOn_) musicEnd_ = owner_.Milliseconds() + static_cast<uint64_t>(std::max(0, milliseconds));
 }
 
+void SoundRecorder::SetMusicSpeed(int percent) {
+    Advance();
+    speed_ = std::clamp<int>(percent, CanzovoMinSpeed, CanzovoMaxSpeed);
+}
+
 bool SoundRecorder::MusicPlaying() {
-    if (musicOn_ && owner_.Milliseconds() >= musicEnd_) musicOn_ = false;
+    Advance();
     return musicOn_;
 }
 
-bool SoundRecorder::MusicLooping() { return false; }
+bool SoundRecorder::MusicLooping() { return MusicPlaying() && position_ >= passLength_; }
 
 int SoundRecorder::MidiTick() {
-    // Until the recorder reads the tune's tempo, a tick is a millisecond of play.
-    return MusicPlaying() ? static_cast<int>(owner_.Milliseconds() - musicStart_) : 0;
+    if (!MusicPlaying() || !tune_) return 0;
+    return static_cast<int>(tune_->TickAt(position_ % passLength_));
 }
 
 } // namespace platform
