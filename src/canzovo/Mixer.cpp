@@ -1,6 +1,7 @@
 #include "Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Synthesizer.h"
 
@@ -39,6 +40,16 @@ float Interpolate(const Pcm& pcm, uint64_t position, int channel, bool wrap) {
     return p1 + 0.5f * t *
                     (p2 - p0 +
                      t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+}
+
+// Leaves the sound as it is up to 0.8 and bends louder peaks smoothly under
+// 1.0, so several loud sounds at once do not crackle as hard clipping would.
+float SoftClip(float x) {
+    constexpr float kKnee = 0.8f;
+    const float magnitude = std::fabs(x);
+    if (magnitude <= kKnee) return x;
+    const float bent = kKnee + (1.0f - kKnee) * std::tanh((magnitude - kKnee) / (1.0f - kKnee));
+    return std::copysign(bent, x);
 }
 
 uint64_t StepOf(int percent) { return static_cast<uint64_t>(percent) * kOne / 100; }
@@ -86,7 +97,7 @@ void Mixer::Process(float* out, int frames) noexcept {
         if (chunk) std::fill(chunk, chunk + 2 * n, 0.0f);
         MixChunk(chunk, n);
         if (chunk)
-            for (int i = 0; i < 2 * n; ++i) chunk[i] = std::clamp(chunk[i], -1.0f, 1.0f);
+            for (int i = 0; i < 2 * n; ++i) chunk[i] = SoftClip(chunk[i]);
     }
     PublishStatus();
 }

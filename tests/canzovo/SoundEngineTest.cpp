@@ -242,3 +242,13 @@ TEST_F(SoundEngineTest, ReplacedMusicStartsFromItsOwnSettings) {
     EXPECT_NEAR(EnergyOf(frames, from, canzovo::Mixer::kChunk).left / canzovo::Mixer::kChunk,
                 0.125 * 0.01, 0.0005);
 }
+
+TEST_F(SoundEngineTest, LoudSoundsTogetherBendUnderFullScale) {
+    const std::string effect = File("effect.wav", SineWave(22050, 1, 0.2, 440));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(engine->PlaySound(effect, 100, 100, 50));
+    const std::vector<float> frames = Render(0.2);
+    float peak = 0;
+    for (float v : frames) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.9f); // four half-scale sines in phase would reach 2
+    EXPECT_LT(peak, 1.0f);
+}
