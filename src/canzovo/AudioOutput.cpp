@@ -33,9 +33,9 @@ public:
         want.userdata = this;
         // The device's own rate and buffer are taken as they come; SDL converts
         // the sample format and channels to ours.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                          SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        device_ =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         return device_ != 0;
     }
 
@@ -53,8 +53,10 @@ private:
     static void Callback(void* self, Uint8* stream, int bytes) {
         Mixer* mixer = static_cast<DeviceOutput*>(self)->mixer_;
         const int frames = bytes / static_cast<int>(2 * sizeof(float));
-        if (mixer) mixer->Process(reinterpret_cast<float*>(stream), frames);
-        else SDL_memset(stream, 0, static_cast<size_t>(bytes));
+        if (mixer)
+            mixer->Process(reinterpret_cast<float*>(stream), frames);
+        else
+            SDL_memset(stream, 0, static_cast<size_t>(bytes));
     }
 
     SDL_AudioDeviceID device_ = 0;
@@ -76,7 +78,9 @@ public:
     int Rate() const override { return kPreferredRate; }
     bool Silent() const override { return true; }
     int BufferFrames() const override { return kPreferredRate / 100; }
-    void Start(Mixer& mixer) override { thread_ = std::thread([this, &mixer] { Run(mixer); }); }
+    void Start(Mixer& mixer) override {
+        thread_ = std::thread([this, &mixer] { Run(mixer); });
+    }
 
 private:
     void Run(Mixer& mixer) {
@@ -85,7 +89,8 @@ private:
         int64_t done = 0;
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; })) {
-            const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
             const int64_t due = elapsed.count() * kPreferredRate / 1000000;
             if (due > done) mixer.Process(nullptr, static_cast<int>(due - done));
             done = due;

@@ -43,7 +43,9 @@ template <typename F> int Call(F&& f) {
 
 extern "C" {
 
-int CanzovoGetVersion(void) { return 0x100; }
+int CanzovoGetVersion(void) {
+    return 0x100;
+}
 
 int CanzovoCreate(void) {
     if (g_engine) return 1;

@@ -13,8 +13,12 @@ constexpr float kSampleScale = 1.0f / 32768.0f;
 
 // Gains of the two channels for a balance of 0 (left) .. 50 (centre) .. 100
 // (right): the far side falls away, the near side keeps its level.
-float LeftOf(int balance) { return std::min(1.0f, static_cast<float>(100 - balance) / 50.0f); }
-float RightOf(int balance) { return std::min(1.0f, static_cast<float>(balance) / 50.0f); }
+float LeftOf(int balance) {
+    return std::min(1.0f, static_cast<float>(100 - balance) / 50.0f);
+}
+float RightOf(int balance) {
+    return std::min(1.0f, static_cast<float>(balance) / 50.0f);
+}
 
 // A sample of one channel; outside the sound it wraps (music) or is silence.
 float SampleAt(const Pcm& pcm, int64_t frame, int channel, bool wrap) {
@@ -37,9 +41,10 @@ float Interpolate(const Pcm& pcm, uint64_t position, int channel, bool wrap) {
     const float p0 = SampleAt(pcm, i - 1, channel, wrap);
     const float p2 = SampleAt(pcm, i + 1, channel, wrap);
     const float p3 = SampleAt(pcm, i + 2, channel, wrap);
-    return p1 + 0.5f * t *
-                    (p2 - p0 +
-                     t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+    return p1 +
+           0.5f * t *
+               (p2 - p0 +
+                t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
 // Leaves the sound as it is up to 0.8 and bends louder peaks smoothly under
@@ -52,7 +57,9 @@ float SoftClip(float x) {
     return std::copysign(bent, x);
 }
 
-uint64_t StepOf(int percent) { return static_cast<uint64_t>(percent) * kOne / 100; }
+uint64_t StepOf(int percent) {
+    return static_cast<uint64_t>(percent) * kOne / 100;
+}
 
 constexpr uint64_t PackStatus(const MusicStatus& s) {
     return uint64_t{s.generation} << 32 | uint64_t{s.looped} << 31 | uint64_t{s.ended} << 30 |
@@ -65,14 +72,19 @@ Mixer::Mixer(int rate) : rate_(rate) {}
 
 Mixer::~Mixer() {
     Command command;
-    while (commands_.Pop(command)) delete command.payload;
-    while (Payload* p = TakeRetired()) delete p;
-    for (Voice& v : voices_) delete v.payload;
+    while (commands_.Pop(command))
+        delete command.payload;
+    while (Payload* p = TakeRetired())
+        delete p;
+    for (Voice& v : voices_)
+        delete v.payload;
     delete current_.payload;
     delete pending_.payload;
 }
 
-bool Mixer::Post(const Command& command) { return commands_.Push(command); }
+bool Mixer::Post(const Command& command) {
+    return commands_.Push(command);
+}
 
 Payload* Mixer::TakeRetired() {
     Payload* p = nullptr;
@@ -97,7 +109,8 @@ void Mixer::Process(float* out, int frames) noexcept {
         if (chunk) std::fill(chunk, chunk + 2 * n, 0.0f);
         MixChunk(chunk, n);
         if (chunk)
-            for (int i = 0; i < 2 * n; ++i) chunk[i] = SoftClip(chunk[i]);
+            for (int i = 0; i < 2 * n; ++i)
+                chunk[i] = SoftClip(chunk[i]);
     }
     PublishStatus();
 }
@@ -142,11 +155,13 @@ void Mixer::Apply(const Command& c) {
         }
         Retire(voice->payload);
         const float gain = static_cast<float>(c.a) / 100.0f;
-        *voice = {c.payload, 0, StepOf(c.b), gain * LeftOf(c.c), gain * RightOf(c.c), ++voiceOrder_};
+        *voice = {c.payload,    0, StepOf(c.b), gain * LeftOf(c.c), gain * RightOf(c.c),
+                  ++voiceOrder_};
         break;
     }
     case Command::StopSounds:
-        for (Voice& v : voices_) Retire(v.payload);
+        for (Voice& v : voices_)
+            Retire(v.payload);
         break;
     case Command::PlayMusic:
         Retire(pending_.payload);
@@ -163,23 +178,34 @@ void Mixer::Apply(const Command& c) {
     case Command::FadeOutMusic:
         if (Music* m = NewestMusic()) StartFade(*m, c.a, c.kind == Command::FadeOutMusic);
         break;
-    case Command::MusicVolume: volume_ = c.a; break;
-    case Command::MusicSpeed: speed_ = std::max(c.a, 1); break;
-    case Command::MusicBalance: balance_ = c.a; break;
+    case Command::MusicVolume:
+        volume_ = c.a;
+        break;
+    case Command::MusicSpeed:
+        speed_ = std::max(c.a, 1);
+        break;
+    case Command::MusicBalance:
+        balance_ = c.a;
+        break;
     case Command::StopWaves:
-        for (Voice& v : voices_) Retire(v.payload);
+        for (Voice& v : voices_)
+            Retire(v.payload);
         if (pending_.payload && pending_.payload->pcm) Retire(pending_.payload);
         if (current_.payload && current_.payload->pcm) ending_ = true;
         break;
-    case Command::AttachSynth: synth_ = c.synth; break;
+    case Command::AttachSynth:
+        synth_ = c.synth;
+        break;
     }
 }
 
 void Mixer::StartFade(Music& m, int milliseconds, bool out) {
     const int64_t frames = int64_t{std::max(milliseconds, 0)} * rate_ / 1000;
     if (frames == 0) {
-        if (out) EndMusicNow(m);
-        else m.fade = 1, m.fadeLeft = 0;
+        if (out)
+            EndMusicNow(m);
+        else
+            m.fade = 1, m.fadeLeft = 0;
         return;
     }
     if (!out) m.fade = 0;
@@ -191,8 +217,10 @@ void Mixer::StartFade(Music& m, int milliseconds, bool out) {
 void Mixer::EndMusicNow(Music& m) {
     endedGeneration_ = lastGeneration_ = m.generation;
     endedValid_ = true;
-    if (&m == &pending_) Retire(pending_.payload);
-    else ending_ = true;
+    if (&m == &pending_)
+        Retire(pending_.payload);
+    else
+        ending_ = true;
 }
 
 void Mixer::MixChunk(float* out, int frames) {
@@ -275,7 +303,8 @@ void Mixer::RenderSong(Music& m, bool sounding, int frames) {
     const bool toSynth = synth_ && sounding;
     int done = 0;
     for (;;) {
-        while (m.nextEvent < events.size() && song.eventFrames[m.nextEvent] * 100 <= m.songPosition) {
+        while (m.nextEvent < events.size() &&
+               song.eventFrames[m.nextEvent] * 100 <= m.songPosition) {
             if (toSynth) synth_->Send(events[m.nextEvent], song.file);
             ++m.nextEvent;
         }

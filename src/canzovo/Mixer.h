@@ -23,9 +23,9 @@ struct Payload {
 
 struct Command {
     enum Kind : uint8_t {
-        PlaySound,    // payload; a volume, b tempo, c balance
+        PlaySound, // payload; a volume, b tempo, c balance
         StopSounds,
-        PlayMusic,    // payload; a generation
+        PlayMusic, // payload; a generation
         StopMusic,
         FadeInMusic,  // a milliseconds
         FadeOutMusic, // a milliseconds

@@ -26,8 +26,12 @@ std::string ReadFile(const std::string& path) {
     return std::move(bytes).str();
 }
 
-int Percent(int value) { return std::clamp(value, 0, 100); }
-int Speed(int percent) { return std::clamp<int>(percent, CanzovoMinSpeed, CanzovoMaxSpeed); }
+int Percent(int value) {
+    return std::clamp(value, 0, 100);
+}
+int Speed(int percent) {
+    return std::clamp<int>(percent, CanzovoMinSpeed, CanzovoMaxSpeed);
+}
 
 } // namespace
 
@@ -52,7 +56,9 @@ SoundEngine::~SoundEngine() {
     synth_.reset();
 }
 
-bool SoundEngine::Silent() const { return output_ && output_->Silent(); }
+bool SoundEngine::Silent() const {
+    return output_ && output_->Silent();
+}
 
 void SoundEngine::Post(const Command& command) {
     if (!mixer_->Post(command)) {
@@ -62,10 +68,13 @@ void SoundEngine::Post(const Command& command) {
 }
 
 void SoundEngine::FreeRetired() {
-    while (Payload* p = mixer_->TakeRetired()) delete p;
+    while (Payload* p = mixer_->TakeRetired())
+        delete p;
 }
 
-void SoundEngine::EndMusicBatch() { mixer_->SetMusicBatchOpen(false); }
+void SoundEngine::EndMusicBatch() {
+    mixer_->SetMusicBatchOpen(false);
+}
 
 void SoundEngine::InitMidi() {
     std::lock_guard lock(mutex_);

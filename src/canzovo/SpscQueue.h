@@ -30,7 +30,9 @@ public:
     }
 
     // Consumer: drops the item Front returned.
-    void PopFront() { head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+    void PopFront() {
+        head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
 
     // Consumer: takes the oldest item; false when empty.
     bool Pop(T& item) {

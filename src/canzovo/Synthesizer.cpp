@@ -30,7 +30,8 @@ std::unique_ptr<Synthesizer> Synthesizer::Create(int rate) {
         fluid_set_log_function(level, nullptr, nullptr);
     const std::string soundFont = FindSoundFont();
     if (soundFont.empty()) {
-        std::fprintf(stderr, "canzovo: no General MIDI SoundFont installed; MIDI music is silent\n");
+        std::fprintf(stderr,
+                     "canzovo: no General MIDI SoundFont installed; MIDI music is silent\n");
         return nullptr;
     }
     std::unique_ptr<Synthesizer> s(new Synthesizer);
@@ -57,25 +58,43 @@ Synthesizer::~Synthesizer() {
 void Synthesizer::Send(const platform::MidiEvent& e, const platform::MidiFile& file) {
     const int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, channel, e.data1); break;
-    case 0x90: fluid_synth_noteon(synth_, channel, e.data1, e.data2); break;
-    case 0xA0: fluid_synth_key_pressure(synth_, channel, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(synth_, channel, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, e.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, channel, e.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, channel, e.data1 | e.data2 << 7); break;
+    case 0x80:
+        fluid_synth_noteoff(synth_, channel, e.data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(synth_, channel, e.data1, e.data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth_, channel, e.data1, e.data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth_, channel, e.data1, e.data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth_, channel, e.data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth_, channel, e.data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth_, channel, e.data1 | e.data2 << 7);
+        break;
     case 0xF0:
         if (e.sysexLength > 0)
-            fluid_synth_sysex(synth_,
-                              reinterpret_cast<const char*>(file.SysexBytes().data() + e.sysexOffset),
-                              static_cast<int>(e.sysexLength), nullptr, nullptr, nullptr, 0);
+            fluid_synth_sysex(
+                synth_, reinterpret_cast<const char*>(file.SysexBytes().data() + e.sysexOffset),
+                static_cast<int>(e.sysexLength), nullptr, nullptr, nullptr, 0);
         break;
     }
 }
 
-void Synthesizer::ReleaseAllNotes() { fluid_synth_all_notes_off(synth_, -1); }
+void Synthesizer::ReleaseAllNotes() {
+    fluid_synth_all_notes_off(synth_, -1);
+}
 
-void Synthesizer::Reset() { fluid_synth_system_reset(synth_); }
+void Synthesizer::Reset() {
+    fluid_synth_system_reset(synth_);
+}
 
 void Synthesizer::Render(float* left, float* right, int frames) {
     fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);

@@ -12,18 +12,21 @@ constexpr uint32_t kLastTick = 0x7FFFFFFF; // ticks stay positive 32-bit values 
 
 uint32_t Big32(std::string_view s, size_t at) {
     uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
+    for (size_t i = 0; i < 4; ++i)
+        v = v << 8 | static_cast<uint8_t>(s[at + i]);
     return v;
 }
 
 uint32_t Little32(std::string_view s, size_t at) {
     uint32_t v = 0;
-    for (size_t i = 4; i-- > 0;) v = v << 8 | static_cast<uint8_t>(s[at + i]);
+    for (size_t i = 4; i-- > 0;)
+        v = v << 8 | static_cast<uint8_t>(s[at + i]);
     return v;
 }
 
 uint16_t Big16(std::string_view s, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) << 8 | static_cast<uint8_t>(s[at + 1]));
+    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) << 8 |
+                                 static_cast<uint8_t>(s[at + 1]));
 }
 
 // The standard MIDI file inside an "RMID" RIFF file: the body of its "data" chunk.
@@ -213,15 +216,16 @@ void MidiFile::BuildTempoMap(std::vector<std::pair<uint32_t, uint32_t>> tempos) 
         if (tick == last.tick) {
             last.unitsPerTick = perTick; // the later change at the same tick wins
         } else {
-            tempoMap_.push_back({tick, last.units + int64_t{tick - last.tick} * last.unitsPerTick,
-                                 perTick});
+            tempoMap_.push_back(
+                {tick, last.units + int64_t{tick - last.tick} * last.unitsPerTick, perTick});
         }
     }
 }
 
 const MidiFile::TempoSegment& MidiFile::SegmentOfTick(uint32_t tick) const {
-    const auto after = std::upper_bound(tempoMap_.begin(), tempoMap_.end(), tick,
-                                        [](uint32_t t, const TempoSegment& s) { return t < s.tick; });
+    const auto after =
+        std::upper_bound(tempoMap_.begin(), tempoMap_.end(), tick,
+                         [](uint32_t t, const TempoSegment& s) { return t < s.tick; });
     return *(after - 1);
 }
 

@@ -45,7 +45,7 @@ private:
     bool musicOn_ = false;
     uint64_t musicEnd_ = UINT64_MAX; // when a fade-out silences it
     uint64_t lastUpdate_ = 0;        // the clock's time of `position_`
-    int speed_ = 100;                // percent; kept from one music to the next, as the library does
+    int speed_ = 100; // percent; kept from one music to the next, as the library does
     // The position since the start of play and the length of one pass, in units
     // of 1/unitsPerMicrosecond_ microseconds of the file's own time.
     int64_t position_ = 0;

@@ -10,7 +10,8 @@ constexpr uint16_t kImaAdpcm = 0x11;
 constexpr uint16_t kExtensible = 0xFFFE;
 
 uint16_t Little16(std::string_view s, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1])
+                                                                   << 8);
 }
 
 uint32_t Little32(std::string_view s, size_t at) {
@@ -24,7 +25,8 @@ uint64_t FramesPerBlock(const WaveFile& w, std::string_view format) {
         return Little16(format, 18);
     const uint64_t header = (w.formatTag == kMsAdpcm ? 7u : 4u) * w.channels;
     if (w.blockAlign < header || w.bitsPerSample == 0) return 0;
-    const uint64_t nibbles = (w.blockAlign - header) * 8u / (uint64_t{w.bitsPerSample} * w.channels);
+    const uint64_t nibbles =
+        (w.blockAlign - header) * 8u / (uint64_t{w.bitsPerSample} * w.channels);
     return nibbles + (w.formatTag == kMsAdpcm ? 2 : 1);
 }
 

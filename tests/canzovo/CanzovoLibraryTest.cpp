@@ -43,7 +43,8 @@ TEST(CanzovoLibrary, AnswersSilentlyWithoutADevice) {
 
     StartMusic(folder.Write("music.wav", SineWave(22050, 1, 0.3, 440)).string());
     EXPECT_EQ(CanzovoGetMusicPlaying(), 1);
-    const auto waveLoop = WaitFor([] { return CanzovoGetMusicLooping() != 0; }, std::chrono::seconds(5));
+    const auto waveLoop =
+        WaitFor([] { return CanzovoGetMusicLooping() != 0; }, std::chrono::seconds(5));
     EXPECT_GE(waveLoop, std::chrono::milliseconds(250)); // not before its end in real time
     EXPECT_EQ(CanzovoGetMusicLooping(), 1);
 
@@ -62,7 +63,8 @@ TEST(CanzovoLibrary, AnswersSilentlyWithoutADevice) {
     const std::string effect = folder.Write("effect.wav", SineWave(22050, 1, 0.1, 440)).string();
     EXPECT_EQ(CanzovoReserveSound(effect.c_str()), 1);
     EXPECT_EQ(CanzovoPlaySoundEx(effect.c_str(), 100, 100, 50), 1);
-    EXPECT_EQ(CanzovoPlaySoundEx(folder.Write("bad.wav", "RIFF").string().c_str(), 100, 100, 50), 0);
+    EXPECT_EQ(CanzovoPlaySoundEx(folder.Write("bad.wav", "RIFF").string().c_str(), 100, 100, 50),
+              0);
     EXPECT_EQ(CanzovoPlayMusic(folder.Write("bad.mid", "MThd").string().c_str()), 0);
     EXPECT_EQ(CanzovoPlaySoundEx(nullptr, 100, 100, 50), 0);
     EXPECT_EQ(CanzovoCancelSound(effect.c_str()), 1);

@@ -36,11 +36,10 @@ TEST(MidiFile, TempoChangesTimeTheTicks) {
 
 TEST(MidiFile, TracksMergeInTimeOrderWithRunningStatus) {
     // Track 1 uses running status; both tracks have an event at tick 10.
-    const std::string bytes =
-        MidiBytes(480, {},
-                 {{{0, {0x90, 60, 100}}, {10, {62, 100}}, {20, {0xC1, 5}}},
-                  {{10, {0xB2, 7, 90}}, {5, {0xE2, 0x00, 0x40}}}},
-                 100);
+    const std::string bytes = MidiBytes(480, {},
+                                        {{{0, {0x90, 60, 100}}, {10, {62, 100}}, {20, {0xC1, 5}}},
+                                         {{10, {0xB2, 7, 90}}, {5, {0xE2, 0x00, 0x40}}}},
+                                        100);
     const MidiFile file = MidiFile::Read(bytes);
     const auto& e = file.Events();
     ASSERT_EQ(e.size(), 5u);
@@ -84,7 +83,8 @@ TEST(MidiFile, TimeCodeDivisionHasFixedTicks) {
 
 TEST(MidiFile, BrokenTrackKeepsTheEventsBeforeTheBreak) {
     // A system-common byte cannot stand in a file: the track ends there.
-    std::string bytes = MidiBytes(480, {}, {{{0, {0x90, 60, 100}}, {480, {0xF3, 1}}, {0, {0x80, 60, 0}}}});
+    std::string bytes =
+        MidiBytes(480, {}, {{{0, {0x90, 60, 100}}, {480, {0xF3, 1}}, {0, {0x80, 60, 0}}}});
     const MidiFile file = MidiFile::Read(bytes);
     EXPECT_EQ(file.Events().size(), 1u);
     EXPECT_EQ(file.EndTick(), 480u);
@@ -104,8 +104,9 @@ TEST(MidiFile, DamagedFilesAreRefused) {
         std::string("MThx\0\0\0\6\0\1\0\1\1\xE0", 14), // not a header
         zeroDivision,
         MidiBytes(480, {}, {{{0, {0x90, 60, 100}}}}), // no length to repeat
-        Riff("RMID", "LIST", Tune(1)),               // no data chunk
+        Riff("RMID", "LIST", Tune(1)),                // no data chunk
         std::string(64, '\xFF'),
     };
-    for (const std::string& bytes : cases) EXPECT_THROW(MidiFile::Read(bytes), Exception) << bytes.size();
+    for (const std::string& bytes : cases)
+        EXPECT_THROW(MidiFile::Read(bytes), Exception) << bytes.size();
 }

@@ -116,8 +116,9 @@ TEST_F(SoundEngineTest, BalanceMovesEnergyBetweenChannels) {
     for (const int balance : {0, 25, 50, 75, 100}) {
         ASSERT_TRUE(engine->PlaySound(effect, 100, 100, balance));
         const Energy e = EnergyOf(Render(0.25));
-        EXPECT_NEAR(e.left / e.Total(), balance <= 50 ? 1 / (1 + std::pow(balance / 50.0, 2))
-                                                      : 1 - 1 / (1 + std::pow((100 - balance) / 50.0, 2)),
+        EXPECT_NEAR(e.left / e.Total(),
+                    balance <= 50 ? 1 / (1 + std::pow(balance / 50.0, 2))
+                                  : 1 - 1 / (1 + std::pow((100 - balance) / 50.0, 2)),
                     0.01)
             << balance;
     }
@@ -130,7 +131,8 @@ TEST_F(SoundEngineTest, SpeedChangesTheLength) {
     const std::string effect = File("effect.wav", SineWave(22050, 1, 0.4, 440));
     for (const int speed : {50, 100, 200}) {
         ASSERT_TRUE(engine->PlaySound(effect, 100, speed, 50));
-        EXPECT_NEAR(LastAudibleFrame(Render(1.0)), 0.4 * kRate * 100 / speed, 0.005 * kRate) << speed;
+        EXPECT_NEAR(LastAudibleFrame(Render(1.0)), 0.4 * kRate * 100 / speed, 0.005 * kRate)
+            << speed;
     }
 }
 
@@ -178,9 +180,12 @@ TEST_F(SoundEngineTest, DamagedFilesAreRefused) {
     badWave[20] = 0x55;
     std::string badMidi = Tune(2);
     badMidi[12] = badMidi[13] = 0;
-    const std::string cases[] = {File("a.wav", badWave), File("b.mid", badMidi),
-                                 File("c.wav", "RIFF\x10\0\0\0WAVEfmt "), File("d.bin", "garbage"),
-                                 (folder / "missing.wav").string(), folder.Path().string()};
+    const std::string cases[] = {File("a.wav", badWave),
+                                 File("b.mid", badMidi),
+                                 File("c.wav", "RIFF\x10\0\0\0WAVEfmt "),
+                                 File("d.bin", "garbage"),
+                                 (folder / "missing.wav").string(),
+                                 folder.Path().string()};
     for (const std::string& path : cases) {
         PlayMusic(File("music.wav", SineWave(22050, 1, 0.5, 440)));
         EXPECT_THROW(engine->PlayMusic(path), Exception) << path;
@@ -245,10 +250,12 @@ TEST_F(SoundEngineTest, ReplacedMusicStartsFromItsOwnSettings) {
 
 TEST_F(SoundEngineTest, LoudSoundsTogetherBendUnderFullScale) {
     const std::string effect = File("effect.wav", SineWave(22050, 1, 0.2, 440));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(engine->PlaySound(effect, 100, 100, 50));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(engine->PlaySound(effect, 100, 100, 50));
     const std::vector<float> frames = Render(0.2);
     float peak = 0;
-    for (float v : frames) peak = std::max(peak, std::fabs(v));
+    for (float v : frames)
+        peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.9f); // four half-scale sines in phase would reach 2
     EXPECT_LT(peak, 1.0f);
 }

@@ -18,7 +18,7 @@ std::string VarLen(uint32_t value);
 // quarter) pairs) and the given tracks, each closed by an end-of-track event
 // `endDelta` ticks after its last event.
 std::string MidiBytes(uint16_t division, const std::vector<std::pair<uint32_t, uint32_t>>& tempos,
-                     const std::vector<std::vector<TrackEvent>>& tracks, uint32_t endDelta = 0);
+                      const std::vector<std::vector<TrackEvent>>& tracks, uint32_t endDelta = 0);
 // A tune of `beats` quarter notes (piano, middle C and up) at 120 beats a
 // minute, 480 ticks a quarter: one pass lasts beats / 2 seconds.
 std::string Tune(int beats);
@@ -28,6 +28,10 @@ std::string Tune(int beats);
 std::string SineWave(int rate, int channels, double seconds, double hertz, bool leftOnly = false);
 // The same mono sine as 4-bit IMA ADPCM in blocks of `blockAlign` bytes.
 std::string ImaAdpcmWave(int rate, double seconds, double hertz, int blockAlign = 256);
+
+// A mono MS ADPCM file of `blocks` blocks of `blockAlign` bytes, its nibbles
+// a fixed pattern (a buzz: enough to hear and to count frames by).
+std::string MsAdpcmWave(int rate, int blocks, int blockAlign = 256);
 
 // Energy (sum of squares) of the left and right channels of interleaved frames.
 struct Energy {

@@ -29,7 +29,9 @@ TEST(SoundRecorder, KeepsTheStatesOfTheLibrary) {
     const Case cases[] = {
         {"tune.mid", Tune(2), 100},
         {"tune.mid", Tune(2), 150},
-        {"tempo.mid", MidiBytes(96, {{0, 400000}, {96, 200000}}, {{{0, {0x90, 60, 90}}, {150, {0x80, 60, 0}}}}), 80},
+        {"tempo.mid",
+         MidiBytes(96, {{0, 400000}, {96, 200000}}, {{{0, {0x90, 60, 90}}, {150, {0x80, 60, 0}}}}),
+         80},
         {"music.wav", SineWave(22050, 1, 0.45, 440), 100},
         {"music.wav", SineWave(11025, 2, 0.3, 440), 250},
     };
@@ -65,7 +67,8 @@ TEST(SoundRecorder, KeepsTheStatesOfTheLibrary) {
             EXPECT_EQ(Entry<decltype(CanzovoGetMusicLooping)>("CanzovoGetMusicLooping")() != 0,
                       engine->MusicLooped())
                 << ms;
-            EXPECT_NEAR(Entry<decltype(CanzovoGetMidiTick)>("CanzovoGetMidiTick")(), engine->MidiTick(), 2)
+            EXPECT_NEAR(Entry<decltype(CanzovoGetMidiTick)>("CanzovoGetMidiTick")(),
+                        engine->MidiTick(), 2)
                 << ms;
         }
         EXPECT_FALSE(engine->MusicPlaying());
@@ -85,6 +88,7 @@ TEST(SoundRecorder, RefusesWhatTheLibraryRefuses) {
     EXPECT_EQ(play((folder / "missing.mid").string().c_str()), 0);
     // Every call is still traced.
     int traced = 0;
-    for (const std::string& line : headless.TraceLines()) traced += line.find("CanzovoPlayMusic") != std::string::npos;
+    for (const std::string& line : headless.TraceLines())
+        traced += line.find("CanzovoPlayMusic") != std::string::npos;
     EXPECT_EQ(traced, 4);
 }

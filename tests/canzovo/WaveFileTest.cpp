@@ -24,6 +24,7 @@ TEST(WaveFile, HeaderCountsTheFramesTheDecoderMakes) {
         {truncated, 22050, 2},
         {ImaAdpcmWave(22050, 0.3, 440), 22050, 1},
         {ImaAdpcmWave(11025, 0.2, 440, 512), 11025, 1},
+        {MsAdpcmWave(22050, 10), 22050, 1},
     };
     for (const Case& c : cases) {
         const WaveFile header = WaveFile::ReadHeader(c.bytes);
@@ -46,10 +47,21 @@ TEST(WaveFile, DamagedFilesAreRefused) {
     std::string badFormat = SineWave(22050, 1, 0.1, 440);
     badFormat[20] = 0x55; // an unknown kind of samples
     badFormat[21] = 0x55;
-    const std::string cases[] = {"", "RIFF", "RIFF\0\0\0\0WAVE", noData, std::string(100, 'x')};
+    const std::string noRiff = SineWave(22050, 1, 0.1, 440).substr(8); // starts at "WAVE"
+    const std::string cases[] = {"",     "RIFF", "RIFF\0\0\0\0WAVE",
+                                 noData, noRiff, std::string(100, 'x')};
     for (const std::string& bytes : cases) {
         EXPECT_THROW(WaveFile::ReadHeader(bytes), Exception) << bytes.size();
         EXPECT_THROW(canzovo::DecodeWave(bytes, 44100), Exception) << bytes.size();
     }
     EXPECT_THROW(canzovo::DecodeWave(badFormat, 44100), Exception);
+}
+
+TEST(WaveFile, ChunkClaimingMoreThanTheFileDecodesWhatIsThere) {
+    std::string bytes = SineWave(22050, 1, 0.1, 440);
+    for (int i = 0; i < 4; ++i)
+        bytes[40 + i] = '\xCE'; // the data chunk claims 3 GB
+    const auto pcm = canzovo::DecodeWave(bytes, 22050);
+    EXPECT_EQ(pcm->frames, 2205);
+    EXPECT_EQ(WaveFile::ReadHeader(bytes).frames, 2205u);
 }
