@@ -12,7 +12,8 @@ constexpr const char* kSoundFonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
-constexpr double kGain = 0.4; // leaves headroom for dense tunes beside the effects
+// A dense tune then peaks about -7 dBFS: near the effects, with room below the mixer's knee.
+constexpr double kGain = 0.6;
 
 } // namespace
 
