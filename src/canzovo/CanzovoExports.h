@@ -9,6 +9,10 @@ extern "C" {
 
 #define CANZOVO_EXPORT __attribute__((visibility("default")))
 
+// The range a music or sound speed (percent) is held to; the headless recorder
+// keeps to it too.
+enum { CanzovoMinSpeed = 10, CanzovoMaxSpeed = 1000 };
+
 CANZOVO_EXPORT int CanzovoGetVersion(void);
 CANZOVO_EXPORT int CanzovoCreate(void);
 CANZOVO_EXPORT int CanzovoRelease(void);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "MidiFile.h"
 
 namespace platform {
 
@@ -9,7 +12,10 @@ class HeadlessPlatform;
 
 // Stands in for the sound library in headless runs: every call becomes a
 // "sound" line of the trace, and what the game reads back (music playing, the
-// has-looped flag, the MIDI tick) follows the virtual clock.
+// has-looped flag, the MIDI tick) follows the virtual clock as the library's
+// would: the music's file is read for its length (and a MIDI file for its
+// tempo map), it repeats at its end at the speed set, a fade-out stops it, and
+// the tick counts within the current pass.
 class SoundRecorder {
 public:
     explicit SoundRecorder(HeadlessPlatform& owner);
@@ -23,6 +29,7 @@ public:
     int PlayMusic(const char* path);
     void StopMusic();
     void FadeOutMusic(int milliseconds);
+    void SetMusicSpeed(int percent);
     bool MusicPlaying();
     bool MusicLooping();
     int MidiTick();
@@ -31,10 +38,20 @@ public:
     std::string TracePath(const char* path) const;
 
 private:
+    // Moves the music's position on to the virtual clock's time.
+    void Advance();
+
     HeadlessPlatform& owner_;
     bool musicOn_ = false;
-    uint64_t musicStart_ = 0;
     uint64_t musicEnd_ = UINT64_MAX; // when a fade-out silences it
+    uint64_t lastUpdate_ = 0;        // the clock's time of `position_`
+    int speed_ = 100; // percent; kept from one music to the next, as the library does
+    // The position since the start of play and the length of one pass, in units
+    // of 1/unitsPerMicrosecond_ microseconds of the file's own time.
+    int64_t position_ = 0;
+    int64_t passLength_ = 1;
+    int64_t unitsPerMicrosecond_ = 1;
+    std::optional<MidiFile> tune_; // the MIDI music, for its ticks
 };
 
 } // namespace platform

@@ -1,0 +1,22 @@
+// The WAVE readers: the header reading that times wave music and the decoder
+// that converts a sound for the mixer. Any bytes are read or refused.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "../src/canzovo/WaveDecoder.h"
+#include "../src/platform/Exception.h"
+#include "../src/platform/WaveFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        platform::WaveFile::ReadHeader(bytes);
+    } catch (const Exception&) {
+    }
+    try {
+        canzovo::DecodeWave(bytes, 11025);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
