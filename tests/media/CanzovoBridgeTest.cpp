@@ -26,13 +26,11 @@ TEST_F(BridgeFixture, LoadsFromAFolderAndRoutesHeadlessCallsToTheRecorder) {
     CanzovoPlayMusic("/x/Music/theme.mid");
     CanzovoSetMusicVolume(80);
     CanzovoPlaySoundEx("/x/Sound/door.wav", 90, 110, 40);
-    EXPECT_EQ(CanzovoGetMusicPlaying(), 1);
+    EXPECT_EQ(CanzovoGetMusicPlaying(), 0); // there is no such file: refused
     EXPECT_EQ(SoundLines(), (std::vector<std::string>{
                                 "sound 1 CanzovoPlayMusic /x/Music/theme.mid",
                                 "sound 1 CanzovoSetMusicVolume 80",
                                 "sound 1 CanzovoPlaySoundEx /x/Sound/door.wav 90 110 40"}));
-    CanzovoStopMusic();
-    EXPECT_EQ(CanzovoGetMusicPlaying(), 0);
 }
 
 TEST_F(BridgeFixture, MissingEntriesDoNothingAndGiveZero) {
