@@ -30,6 +30,7 @@ public:
     int32_t Code = 0;
     int32_t Indent = 0;
     std::string Text; // Shift-JIS bytes
+
 private:
     std::vector<int32_t> params_;
 };

@@ -117,7 +117,7 @@ TEST(MoveRoute, StoredBytesSaveBackUnchangedUntilTheCommandsChange) {
 
 struct TLengthCase {
     const char* name;
-    std::optional<int32_t> length; // chunk 11, absent when empty
+    std::optional<int32_t> length; // chunk 11; none: no such chunk
     std::optional<Bytes> block;    // chunk 12
     std::vector<int32_t> codes;
     Bytes saved;
