@@ -29,9 +29,10 @@ public:
     // Makes it `count` entries (none for a negative count); entries from the
     // old count on take the default byte.
     void Resize(int32_t count);
-    // Drops trailing default entries and those for ids past the last item of
-    // the table the ids refer to. Without that table (no database loaded)
-    // only the trailing defaults go.
+    // Cuts the table after its last entry other than the default, or after
+    // the last item of the table the ids refer to when that comes first (so
+    // defaults before an id that table lacks stay). Without that table (no
+    // database loaded) only the trailing defaults go.
     void Trim(const TCatalog* referenced);
 
     const uint8_t DefaultByte;
