@@ -467,20 +467,29 @@ template <class Body> void WithMode(const TOrvaneSheet& sheet, Body&& body) {
         body(ModeTag<Mode::Opaque>{});
 }
 
-// Each 5-6-5 field mixed on its own; the weights add to 257.
+// The three 5-6-5 fields of a pixel in 16-bit lanes of a word, so that one
+// multiplication weighs all three (no lane can overflow: 63 * 257 < 65536).
+inline uint64_t Lanes(uint16_t c) {
+    const uint64_t wide = c;
+    return (wide >> 11) << 32 | ((wide >> 5) & 63) << 16 | (wide & 31);
+}
+
+// Each field mixed on its own, (C * a + D * (257 - a)) shr 8: the weights add to 257.
 inline uint16_t BlendPixel(uint16_t color, uint16_t under, int a) {
-    const int rest = 257 - a;
-    const int r = ((color >> 11) * a + (under >> 11) * rest) >> 8;
-    const int g = (((color >> 5) & 63) * a + ((under >> 5) & 63) * rest) >> 8;
-    const int b = ((color & 31) * a + (under & 31) * rest) >> 8;
-    return static_cast<uint16_t>(r << 11 | g << 5 | b);
+    const uint64_t mixed =
+        Lanes(color) * static_cast<uint64_t>(a) + Lanes(under) * static_cast<uint64_t>(257 - a);
+    const uint64_t fields = (mixed >> 8) & 0x000000FF00FF00FFull;
+    return static_cast<uint16_t>((fields >> 32) << 11 | ((fields >> 16) & 0xFF) << 5 |
+                                 (fields & 0xFF));
 }
 
 template <Mode M> inline void PutPixel(uint16_t& d, uint8_t p, const uint16_t* colors, int alpha) {
     if constexpr (M == Mode::Opaque) {
         d = colors[p];
     } else if constexpr (M == Mode::Keyed) {
-        if (p != 0) d = colors[p];
+        // Without a branch, which noise would mispredict: index 0 keeps the pixel.
+        const auto keep = static_cast<uint16_t>(-static_cast<int>(p == 0));
+        d = static_cast<uint16_t>((d & keep) | (colors[p] & ~keep));
     } else {
         if (p != 0) d = BlendPixel(colors[p], d, alpha);
     }
@@ -489,6 +498,20 @@ template <Mode M> inline void PutPixel(uint16_t& d, uint8_t p, const uint16_t* c
 inline uint64_t FourColors(const uint8_t* s, const uint16_t* colors) {
     return uint64_t{colors[s[0]]} | uint64_t{colors[s[1]]} << 16 | uint64_t{colors[s[2]]} << 32 |
            uint64_t{colors[s[3]]} << 48;
+}
+
+// Four pixels of a transparent blit at once: the colours where the index is not
+// 0, the board's pixels where it is, selected by a mask of 16-bit lanes.
+inline void KeyedFour(uint16_t* d, const uint8_t* s, const uint16_t* colors) {
+    const uint64_t lanes =
+        uint64_t{s[0]} | uint64_t{s[1]} << 16 | uint64_t{s[2]} << 32 | uint64_t{s[3]} << 48;
+    // A lane holds at most 255: adding 0x7FFF sets its top bit exactly when it is not 0.
+    const uint64_t drawn = ((lanes + 0x7FFF7FFF7FFF7FFFull) & 0x8000800080008000ull) >> 15;
+    const uint64_t mask = drawn * 0xFFFF;
+    uint64_t under;
+    std::memcpy(&under, d, sizeof under);
+    const uint64_t out = (FourColors(s, colors) & mask) | (under & ~mask);
+    std::memcpy(d, &out, sizeof out);
 }
 
 inline bool HasZeroByte(uint64_t v) {
@@ -512,8 +535,8 @@ void PutSpan(uint16_t* d, const uint8_t* s, int64_t n, const uint16_t* colors, i
             std::memcpy(&eight, s + i, sizeof eight);
             if (eight == 0) continue;
             if (HasZeroByte(eight)) {
-                for (int64_t k = i; k < i + 8; ++k)
-                    PutPixel<M>(d[k], s[k], colors, alpha);
+                KeyedFour(d + i, s + i, colors);
+                KeyedFour(d + i + 4, s + i + 4, colors);
                 continue;
             }
             const uint64_t low = FourColors(s + i, colors), high = FourColors(s + i + 4, colors);
@@ -523,6 +546,14 @@ void PutSpan(uint16_t* d, const uint8_t* s, int64_t n, const uint16_t* colors, i
     }
     for (; i < n; ++i)
         PutPixel<M>(d[i], s[i], colors, alpha);
+}
+
+// A plain blit's rectangle, rows Pitch pixels or bytes apart.
+template <Mode M>
+void PutRect(uint16_t* d, ptrdiff_t boardPitch, const uint8_t* s, ptrdiff_t sheetPitch, int64_t w,
+             int64_t h, const uint16_t* colors, int alpha) {
+    for (; h > 0; --h, d += boardPitch, s += sheetPitch)
+        PutSpan<M>(d, s, w, colors, alpha);
 }
 
 // One row of a scaled blit: board pixel i takes source index Row[Map[i]].
@@ -644,10 +675,9 @@ void TOrvaneBoard::Draw(int x, int y, TOrvaneSheet& sheet, const TRect& srcRect)
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
     WithMode(sheet, [&](auto mode) {
-        for (int64_t row = 0; row < h; ++row)
-            PutSpan<decltype(mode)::value>(RowPointer(static_cast<int>(dy + row)) + dx,
-                                           sheet.RowPointer(static_cast<int>(sy + row)) + sx, w,
-                                           colors, alpha);
+        PutRect<decltype(mode)::value>(RowPointer(static_cast<int>(dy)) + dx, width_,
+                                       sheet.RowPointer(static_cast<int>(sy)) + sx,
+                                       sheet.GetWidth(), w, h, colors, alpha);
     });
 }
 
@@ -758,9 +788,26 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
     // A picture under one pixel wide or high after zooming has no column or row map.
     if (x1 <= x0 || y1 <= y0 || sw <= 0 || period <= 0) return;
 
+    // Column i takes source column Left + min(SW - 1, i * SW div (x1 - x0)). No row
+    // shifts farther than |Amplitude * Zoom|, so while that reach is modest one map of
+    // the columns within it serves every row; otherwise each row maps its own.
+    int64_t mappedFirst = 0, mappedEnd = 0; // the columns that columnMap_ holds
+    const auto fillColumns = [&](int64_t first, int64_t end) {
+        columnMap_.resize(static_cast<size_t>(end - first));
+        FillScaledMap(columnMap_.data(), end - first, srcRect.Left, first, sw, x1 - x0, sw - 1);
+        mappedFirst = first;
+        mappedEnd = end;
+    };
+    const double reach = std::fabs(static_cast<double>(amplitude)) * std::fabs(zoom);
+    if (reach < 4.0 * width_) {
+        const auto bound = static_cast<int64_t>(reach);
+        const int64_t first = std::max<int64_t>(0, -x0 - bound);
+        const int64_t end = std::min<int64_t>(dw, width_ - x0 + bound);
+        if (first < end) fillColumns(first, end);
+    }
+
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
-    int64_t mappedFirst = 0, mappedEnd = 0; // the columns that columnMap_ holds
     WithMode(sheet, [&](auto mode) {
         for (int64_t j = 0; j < dstRows; ++j) {
             const int64_t mapped =
@@ -770,24 +817,16 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
             if (sourceRow < 0 || sourceRow >= sheet.GetHeight()) continue;
             const auto turn = static_cast<uint8_t>(j * 256 * rows / dstRows / period + phase);
             const int64_t shift = Trunc32(ByteSin(turn) * amplitude * zoom);
-            int64_t first = std::max<int64_t>(0, -x0 - shift);
+            const int64_t first = std::max<int64_t>(0, -x0 - shift);
             const int64_t end = std::min<int64_t>(dw, width_ - x0 - shift);
             if (first >= end) continue;
-            // Column i takes source column Left + min(SW - 1, i * SW div (x1 - x0)); rows
-            // with the same shift share the map.
-            if (first != mappedFirst || end != mappedEnd) {
-                columnMap_.resize(static_cast<size_t>(end - first));
-                FillScaledMap(columnMap_.data(), end - first, srcRect.Left, first, sw, x1 - x0,
-                              sw - 1);
-                mappedFirst = first;
-                mappedEnd = end;
-            }
+            if (first < mappedFirst || end > mappedEnd) fillColumns(first, end);
+            const int* map = columnMap_.data() + (first - mappedFirst);
             int64_t skip = 0, count = end - first;
-            TrimMap(columnMap_.data(), skip, count, sheet.GetWidth());
-            PutMappedSpan<decltype(mode)::value>(RowPointer(static_cast<int>(dstTop + j)) + x0 +
-                                                     shift + first + skip,
-                                                 sheet.RowPointer(static_cast<int>(sourceRow)),
-                                                 columnMap_.data() + skip, count, colors, alpha);
+            TrimMap(map, skip, count, sheet.GetWidth());
+            PutMappedSpan<decltype(mode)::value>(
+                RowPointer(static_cast<int>(dstTop + j)) + x0 + shift + first + skip,
+                sheet.RowPointer(static_cast<int>(sourceRow)), map + skip, count, colors, alpha);
         }
     });
 }
