@@ -88,6 +88,7 @@ private:
         const int bitsPerPixel = colorType_ == 2 ? 24 : 8;
         bytesPerPixel_ = bitsPerPixel / 8;
         bitmap_.SetSize(static_cast<int>(width), static_cast<int>(height), bitsPerPixel);
+        rows_ = bitmap_.Height;
         rowSize_ = bitmap_.RowBytes() + 1;
         current_.assign(rowSize_, 0);
         previous_.assign(rowSize_, 0);
@@ -111,7 +112,7 @@ private:
 
     void ImageData(uint32_t length) {
         SetInput(length);
-        for (; nextRow_ < bitmap_.Height; ++nextRow_) {
+        for (; nextRow_ < rows_; ++nextRow_) {
             if (zs_.avail_in == 0) return; // the rest comes with the next chunk
             zs_.next_out = current_.data();
             zs_.avail_out = static_cast<uInt>(rowSize_);
@@ -148,6 +149,7 @@ private:
     int bytesPerPixel_ = 1;
     size_t rowSize_ = 0;
     std::vector<uint8_t> current_, previous_;
+    int rows_ = 0; // none before the header
     int nextRow_ = 0;
 };
 

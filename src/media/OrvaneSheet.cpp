@@ -1,6 +1,7 @@
 #include "OrvaneSheet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -495,6 +496,9 @@ template <Mode M> inline void PutPixel(uint16_t& d, uint8_t p, const uint16_t* c
     }
 }
 
+// The plain rows move four pixels a word, the first pixel in the low bits.
+static_assert(std::endian::native == std::endian::little);
+
 inline uint64_t FourColors(const uint8_t* s, const uint16_t* colors) {
     return uint64_t{colors[s[0]]} | uint64_t{colors[s[1]]} << 16 | uint64_t{colors[s[2]]} << 32 |
            uint64_t{colors[s[3]]} << 48;
@@ -528,8 +532,8 @@ void PutSpan(uint16_t* d, const uint8_t* s, int64_t n, const uint16_t* colors, i
             std::memcpy(d + i, &four, sizeof four);
         }
     } else if constexpr (M == Mode::Keyed) {
-        // Sprites are mostly runs of index 0 or of colour: take eight at a time
-        // when all of them are skipped or all are drawn.
+        // Sprites are mostly runs of index 0 or of colour: eight at a time are
+        // skipped, or all drawn, or (mixed) chosen lane by lane.
         for (; i + 8 <= n; i += 8) {
             uint64_t eight;
             std::memcpy(&eight, s + i, sizeof eight);
@@ -548,7 +552,7 @@ void PutSpan(uint16_t* d, const uint8_t* s, int64_t n, const uint16_t* colors, i
         PutPixel<M>(d[i], s[i], colors, alpha);
 }
 
-// A plain blit's rectangle, rows Pitch pixels or bytes apart.
+// A plain blit's rectangle; the pitches count pixels of each side.
 template <Mode M>
 void PutRect(uint16_t* d, ptrdiff_t boardPitch, const uint8_t* s, ptrdiff_t sheetPitch, int64_t w,
              int64_t h, const uint16_t* colors, int alpha) {

@@ -322,7 +322,10 @@ TEST(PngTest, DataPastTheLastRowAreIgnored) {
 TEST(PngTest, ChunksBeforeTheHeaderDecodeNothing) {
     const std::string png = Assemble(
         {{"IDAT", Deflate(std::string(3, '\1'))}, {"IHDR", Header(2, 1, 8, 3)}, {"IEND", ""}});
-    const TBitmap image = Read(png);
+    TBitmap image;
+    image.SetSize(5, 5, 8); // whatever the bitmap held before plays no part
+    TByteReader stream(png);
+    ReadPng(image, stream);
     EXPECT_EQ(image.Width, 2);
     EXPECT_EQ(image.Pixels, (std::vector<uint8_t>{0, 0})) << "rows never reached stay 0";
 }
