@@ -60,7 +60,6 @@ class TByteReader {
 public:
     explicit TByteReader(std::string_view data) : data_(data) {}
 
-    size_t Position() const { return pos_; }
     size_t Remaining() const { return data_.size() - pos_; }
     std::string_view Take(size_t count);
     void Skip(size_t count) { Take(count); }
@@ -74,6 +73,7 @@ private:
     size_t pos_ = 0;
 };
 
+// "Stream read error", as every reader gives for data that end too soon.
 [[noreturn]] void RaiseReadError();
 
 // The whole file; a missing or unreadable file raises Exception.
