@@ -1,22 +1,26 @@
 // The board's blits against SDL's own 8-bit to 16-bit blitter on the same work:
 // a full 320 by 240 sheet, and 300 tiles of 16 by 16 covering the same screen.
+// Each side takes eight pictures in turn: drawn over and over, one picture's
+// pattern of index 0 is learnt by the branch predictor, which a game (drawing
+// many different sprites a frame) never sees.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 #include "OrvaneSheet.h"
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240, kTile = 16;
+constexpr int kWidth = 320, kHeight = 240, kTile = 16, kPictures = 8;
 
 // Pixels like a game's: shapes of colour on index 0, or scattered noise.
 enum class Content { Sprites, Noise };
 
-std::vector<uint8_t> MakePixels(Content content) {
+std::vector<uint8_t> MakePixels(Content content, unsigned seed) {
     std::vector<uint8_t> pixels(kWidth * kHeight, 0);
-    std::mt19937 random(11);
+    std::mt19937 random(seed);
     if (content == Content::Noise) {
         for (auto& p : pixels)
             p = random() % 10 < 3 ? 0 : static_cast<uint8_t>(1 + random() % 255);
@@ -37,16 +41,22 @@ struct Fixture {
     explicit Fixture(Content content) {
         BuildTrigTables();
         board.SetSize(kWidth, kHeight);
-        sheet.SetSize(kWidth, kHeight);
-        const std::vector<uint8_t> pixels = MakePixels(content);
-        std::copy(pixels.begin(), pixels.end(), sheet.RowPointer(0));
-        for (int i = 0; i < 256; ++i)
-            sheet.SetPaletteEntry(i, static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i),
-                                  static_cast<uint8_t>(i * 3));
-        sheet.RebuildColors();
+        for (int k = 0; k < kPictures; ++k) {
+            auto& sheet = *sheets.emplace_back(std::make_unique<TOrvaneSheet>());
+            sheet.SetSize(kWidth, kHeight);
+            const std::vector<uint8_t> pixels = MakePixels(content, 11 + k);
+            std::copy(pixels.begin(), pixels.end(), sheet.RowPointer(0));
+            for (int i = 0; i < 256; ++i)
+                sheet.SetPaletteEntry(i, static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i),
+                                      static_cast<uint8_t>(i * 3));
+            sheet.RebuildColors();
+        }
     }
+    TOrvaneSheet& Next() { return *sheets[next++ % kPictures]; }
+
     TOrvaneBoard board;
-    TOrvaneSheet sheet;
+    std::vector<std::unique_ptr<TOrvaneSheet>> sheets;
+    size_t next = 0;
 };
 
 enum class Blit { Plain, Transparent, Blend, Stretch, Zoomed, Rotated, Waved };
@@ -76,16 +86,19 @@ void Run(TOrvaneBoard& board, TOrvaneSheet& sheet, Blit blit, const TRect& src, 
     }
 }
 
-void Prepare(TOrvaneSheet& sheet, Blit blit) {
-    sheet.Transparent = blit != Blit::Plain;
-    sheet.Opacity = blit == Blit::Blend ? 160 : 255;
+void Prepare(Fixture& f, Blit blit) {
+    for (auto& sheet : f.sheets) {
+        sheet->Transparent = blit != Blit::Plain;
+        sheet->Opacity = blit == Blit::Blend ? 160 : 255;
+    }
 }
 
 void BM_OursFull(benchmark::State& state, Blit blit, Content content) {
     Fixture f(content);
-    Prepare(f.sheet, blit);
+    Prepare(f, blit);
     for (auto _ : state) {
-        Run(f.board, f.sheet, blit, f.sheet.BoundsRect(), 0, 0);
+        TOrvaneSheet& sheet = f.Next();
+        Run(f.board, sheet, blit, sheet.BoundsRect(), 0, 0);
         benchmark::DoNotOptimize(f.board.FirstRowPointer());
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
@@ -93,45 +106,54 @@ void BM_OursFull(benchmark::State& state, Blit blit, Content content) {
 
 void BM_OursTiles(benchmark::State& state, Blit blit, Content content) {
     Fixture f(content);
-    Prepare(f.sheet, blit);
+    Prepare(f, blit);
     for (auto _ : state) {
+        TOrvaneSheet& sheet = f.Next();
         for (int y = 0; y < kHeight; y += kTile)
             for (int x = 0; x < kWidth; x += kTile)
-                Run(f.board, f.sheet, blit, {x, y, x + kTile, y + kTile}, x, y);
+                Run(f.board, sheet, blit, {x, y, x + kTile, y + kTile}, x, y);
         benchmark::DoNotOptimize(f.board.FirstRowPointer());
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-// SDL: an 8-bit palettised surface onto an RGB565 surface, colour key index 0.
+// SDL: 8-bit palettised surfaces onto an RGB565 surface, colour key index 0.
 struct SdlFixture {
-    explicit SdlFixture(Content content, bool keyed) {
-        source = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
+    SdlFixture(Content content, bool keyed) {
         target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
         SDL_Color colors[256];
         for (int i = 0; i < 256; ++i)
             colors[i] = {static_cast<Uint8>(i * 7), static_cast<Uint8>(255 - i),
                          static_cast<Uint8>(i * 3), 255};
-        SDL_SetPaletteColors(source->format->palette, colors, 0, 256);
-        const std::vector<uint8_t> pixels = MakePixels(content);
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(pixels.data() + y * kWidth, kWidth,
-                        static_cast<uint8_t*>(source->pixels) + y * source->pitch);
-        if (keyed) SDL_SetColorKey(source, SDL_TRUE, 0);
+        for (int k = 0; k < kPictures; ++k) {
+            SDL_Surface* source =
+                SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
+            SDL_SetPaletteColors(source->format->palette, colors, 0, 256);
+            const std::vector<uint8_t> pixels = MakePixels(content, 11 + k);
+            for (int y = 0; y < kHeight; ++y)
+                std::copy_n(pixels.data() + y * kWidth, kWidth,
+                            static_cast<uint8_t*>(source->pixels) + y * source->pitch);
+            if (keyed) SDL_SetColorKey(source, SDL_TRUE, 0);
+            sources.push_back(source);
+        }
     }
     ~SdlFixture() {
-        SDL_FreeSurface(source);
+        for (SDL_Surface* source : sources)
+            SDL_FreeSurface(source);
         SDL_FreeSurface(target);
     }
-    SDL_Surface* source;
+    SDL_Surface* Next() { return sources[next++ % kPictures]; }
+
+    std::vector<SDL_Surface*> sources;
     SDL_Surface* target;
+    size_t next = 0;
 };
 
 void BM_SdlFull(benchmark::State& state, bool keyed, Content content) {
     SdlFixture f(content, keyed);
     for (auto _ : state) {
         SDL_Rect to{0, 0, kWidth, kHeight};
-        SDL_BlitSurface(f.source, nullptr, f.target, &to);
+        SDL_BlitSurface(f.Next(), nullptr, f.target, &to);
         benchmark::DoNotOptimize(f.target->pixels);
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
@@ -140,10 +162,11 @@ void BM_SdlFull(benchmark::State& state, bool keyed, Content content) {
 void BM_SdlTiles(benchmark::State& state, bool keyed, Content content) {
     SdlFixture f(content, keyed);
     for (auto _ : state) {
+        SDL_Surface* source = f.Next();
         for (int y = 0; y < kHeight; y += kTile)
             for (int x = 0; x < kWidth; x += kTile) {
                 SDL_Rect from{x, y, kTile, kTile}, to{x, y, kTile, kTile};
-                SDL_BlitSurface(f.source, &from, f.target, &to);
+                SDL_BlitSurface(source, &from, f.target, &to);
             }
         benchmark::DoNotOptimize(f.target->pixels);
     }
@@ -172,11 +195,11 @@ void BM_BoardCopy(benchmark::State& state) {
 }
 
 void BM_RebuildColors(benchmark::State& state) {
-    Fixture f(Content::Sprites);
-    f.sheet.Tone1.SetAll(120, 90, 100, 60, 31, 10, 0, 8, false);
+    TOrvaneSheet sheet;
+    sheet.Tone1.SetAll(120, 90, 100, 60, 31, 10, 0, 8, false);
     for (auto _ : state) {
-        f.sheet.RebuildColors();
-        benchmark::DoNotOptimize(f.sheet.Colors.data());
+        sheet.RebuildColors();
+        benchmark::DoNotOptimize(sheet.Colors.data());
     }
 }
 

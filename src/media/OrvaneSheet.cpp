@@ -71,24 +71,6 @@ void ClipFillRect(int64_t& x, int64_t& y, int64_t& width, int64_t& height, int64
     ClipSpan(y, height, targetHeight);
 }
 
-void ClipSpanPair(int64_t& pos, int64_t& otherPos, int64_t& len, int64_t limit) {
-    if (pos < 0) {
-        len += pos;
-        otherPos -= pos;
-        pos = 0;
-    }
-    if (pos + len > limit) len = limit - pos;
-}
-
-void ClipBlit(int64_t& srcX, int64_t& srcY, int64_t& dstX, int64_t& dstY, int64_t& width,
-              int64_t& height, int64_t srcWidth, int64_t srcHeight, int64_t dstWidth,
-              int64_t dstHeight) {
-    ClipSpanPair(srcX, dstX, width, srcWidth);
-    ClipSpanPair(srcY, dstY, height, srcHeight);
-    ClipSpanPair(dstX, srcX, width, dstWidth);
-    ClipSpanPair(dstY, srcY, height, dstHeight);
-}
-
 void ClipSpanScaled(int64_t& pos, int64_t& otherPos, int64_t& len, int64_t& otherLen,
                     int64_t limit) {
     if (pos < 0) {
@@ -624,7 +606,7 @@ void TOrvaneBoard::SetSize(int width, int height) {
 }
 
 void TOrvaneBoard::Clear() {
-    std::fill(pixels_.begin(), pixels_.end(), uint16_t{0});
+    std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint16_t));
 }
 
 void TOrvaneBoard::StretchTo(const TRect& dest) const {
@@ -651,8 +633,12 @@ void TOrvaneBoard::FillRect(const TRect& rect, uint32_t rgb) {
     int64_t w = int64_t{rect.Right} - rect.Left, h = int64_t{rect.Bottom} - rect.Top;
     ClipFillRect(x, y, w, h, width_, height_);
     if (w <= 0 || h <= 0) return;
-    for (int64_t row = y; row < y + h; ++row)
-        std::fill_n(RowPointer(static_cast<int>(row)) + x, w, color);
+    // One row filled, the others copied from it (the library's copy is the fast one).
+    const uint16_t* first = RowPointer(static_cast<int>(y)) + x;
+    std::fill_n(RowPointer(static_cast<int>(y)) + x, w, color);
+    for (int64_t row = y + 1; row < y + h; ++row)
+        std::memcpy(RowPointer(static_cast<int>(row)) + x, first,
+                    static_cast<size_t>(w) * sizeof(uint16_t));
 }
 
 void TOrvaneBoard::CopyFrom(int x, int y, const TOrvaneBoard& source, const TRect& srcRect) {

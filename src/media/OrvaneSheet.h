@@ -28,12 +28,26 @@ void ClipSpan(int64_t& pos, int64_t& len, int64_t limit);
 void ClipFillRect(int64_t& x, int64_t& y, int64_t& width, int64_t& height, int64_t targetWidth,
                   int64_t targetHeight);
 // As ClipSpan, moving the other side's position along.
-void ClipSpanPair(int64_t& pos, int64_t& otherPos, int64_t& len, int64_t limit);
+inline void ClipSpanPair(int64_t& pos, int64_t& otherPos, int64_t& len, int64_t limit) {
+    if (pos < 0) {
+        len += pos;
+        otherPos -= pos;
+        pos = 0;
+    }
+    if (pos + len > limit) len = limit - pos;
+}
+
 // Source X and Y against the source's size, then destination X and Y against the
 // destination's; nothing is to be drawn when Width or Height ends at 0 or less.
-void ClipBlit(int64_t& srcX, int64_t& srcY, int64_t& dstX, int64_t& dstY, int64_t& width,
-              int64_t& height, int64_t srcWidth, int64_t srcHeight, int64_t dstWidth,
-              int64_t dstHeight);
+inline void ClipBlit(int64_t& srcX, int64_t& srcY, int64_t& dstX, int64_t& dstY, int64_t& width,
+                     int64_t& height, int64_t srcWidth, int64_t srcHeight, int64_t dstWidth,
+                     int64_t dstHeight) {
+    ClipSpanPair(srcX, dstX, width, srcWidth);
+    ClipSpanPair(srcY, dstY, height, srcHeight);
+    ClipSpanPair(dstX, srcX, width, dstWidth);
+    ClipSpanPair(dstY, srcY, height, dstHeight);
+}
+
 // For scaled blits, where the other side's length differs and shrinks in proportion.
 void ClipSpanScaled(int64_t& pos, int64_t& otherPos, int64_t& len, int64_t& otherLen,
                     int64_t limit);
