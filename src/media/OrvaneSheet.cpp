@@ -606,7 +606,7 @@ void TOrvaneBoard::SetSize(int width, int height) {
 }
 
 void TOrvaneBoard::Clear() {
-    std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint16_t));
+    if (!pixels_.empty()) std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint16_t));
 }
 
 void TOrvaneBoard::StretchTo(const TRect& dest) const {
