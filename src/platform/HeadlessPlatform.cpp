@@ -161,6 +161,7 @@ void HeadlessPlatform::Present(const uint16_t* pixels, int width, int height, in
     }
     Trace("present " + std::to_string(frame_ + 1) + " " +
           Hex32(Crc32(lastPresented_.data(), lastPresented_.size() * sizeof(uint16_t))));
+    if (OnPresent) OnPresent();
 }
 
 bool HeadlessPlatform::SetScreenSaverEnabled(bool enabled) {

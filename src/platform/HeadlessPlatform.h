@@ -79,6 +79,8 @@ public:
     const std::string& Caption() const { return caption_; }
     // What the last Present showed, 320 by 240 RGB565 (black before any).
     const std::vector<uint16_t>& LastPresented() const { return lastPresented_; }
+    // Called after every Present (tests look at each frame).
+    std::function<void()> OnPresent;
     SoundRecorder& Sound() { return *sound_; }
     // The size of the window's client area, or of the display in full screen.
     bool FullScreen() const { return fullScreen_; }

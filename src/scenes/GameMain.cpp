@@ -140,9 +140,7 @@ void TFormZavGameMain::OrvaneDrawMain() {
         UpdateScene(scene);
         // A new scene starts in the same frame, without a draw in between.
         if (ZavgSystem->SceneRequest != scene) continue;
-        const int behind = draw_->FramesBehind();
-        const int half = draw_->MaxLag() / 2;
-        if (behind < half || (scene == 0 && ZavFieldScene->ForceDraw)) {
+        if (!FrameLags() || (scene == 0 && ZavFieldScene->ForceDraw)) {
             SceneOf(scene)->Draw();
             draw_->Present();
         }

@@ -32,11 +32,12 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 } // namespace
 
-::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& name) {
+::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& group,
+                                         const std::string& name) {
     const TBitmap actual = BoardAsBitmap(board);
     std::string png;
     WritePng(actual, png);
-    const auto expectedPath = testing_support::SourcePath("tests/media/expected/" + name + ".png");
+    const auto expectedPath = testing_support::SourcePath("tests/" + group + "/expected/" + name + ".png");
     if (testing_support::UpdateExpected()) {
         WriteFile(expectedPath, png);
         return ::testing::AssertionSuccess();
@@ -52,7 +53,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     if (expected.Width == actual.Width && expected.Height == actual.Height &&
         expected.BitsPerPixel == 24 && expected.Pixels == actual.Pixels)
         return ::testing::AssertionSuccess();
-    const auto actualPath = testing_support::BuildPath("tests/media-actual/" + name + ".png");
+    const auto actualPath = testing_support::BuildPath("tests/" + group + "-actual/" + name + ".png");
     WriteFile(actualPath, png);
     size_t differing = 0;
     if (expected.Pixels.size() == actual.Pixels.size())

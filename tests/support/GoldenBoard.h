@@ -1,0 +1,16 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "OrvaneSheet.h"
+
+// Compares a board with tests/GROUP/expected/NAME.png, pixel by pixel after
+// widening each 5-6-5 field to 8 bits. With --update-expected the file is
+// rewritten instead; on a mismatch the board is written beside the build as
+// tests/GROUP-actual/NAME.png for a look.
+::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& group,
+                                         const std::string& name);
+inline ::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& name) {
+    return MatchesGolden(board, "media", name);
+}
