@@ -53,13 +53,13 @@ void TZavAnimationItem::Reset() {
 
 void TZavAnimationItem::LoadFromStream(TByteReader& stream) {
     if (!ParseMark) {
+        // Read before: the same bytes follow, as in an unchanged database.
         stream.ReadSection(RawBytes.size());
         return;
     }
-    const TByteReader start = stream;
+    TByteReader start = stream;
     TCatalogItem::LoadFromStream(stream);
-    TByteReader consumed = start;
-    RawBytes = consumed.ReadBytes(start.Remaining() - stream.Remaining());
+    RawBytes = start.ReadBytes(start.Remaining() - stream.Remaining());
     ParseMark = false;
 }
 
