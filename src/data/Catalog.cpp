@@ -115,6 +115,7 @@ protected:
             if (*static_cast<const double*>(var.Data) == var.DoubleDefault) return;
             return WriteBody(chunkId, var.Data, var.Size);
         case fkFixed:
+            if (var.LeftOut) return;
             return WriteBody(chunkId, var.Data, var.Size);
         case fkBlock:
             return WriteBody(chunkId, static_cast<const TBytes*>(var.Data)->data(), var.Size);

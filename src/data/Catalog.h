@@ -40,6 +40,7 @@ struct TCatalogVarData {
     int32_t IntReset = 0;
     std::string_view StringReset = {};
     const void* FixedReset = nullptr; // Size bytes; null: Reset leaves the block to the record
+    bool LeftOut = false;             // an fkFixed the record leaves out of its stored form
 };
 
 // The write default of an integer whose reset value differs from it.
@@ -51,6 +52,12 @@ struct LeftOutWhen {
 inline constexpr LeftOutWhen AlwaysWritten{2147483647};
 
 enum EmptyString : bool { WrittenWhenEmpty, SkippedWhenEmpty };
+
+// Whether a fixed block is left out of the stored form this time (a table
+// still at its defaults).
+struct LeftOutIf {
+    bool Holds;
+};
 
 // What a record's Describe states its fields to: every stored field once, in
 // ascending chunk id order, with its kind, the value Reset gives it and the
@@ -110,6 +117,18 @@ public:
         if (Wants(chunkId))
             Field(chunkId,
                   {.Kind = fkFixed, .Data = &field, .Size = sizeof(T), .FixedReset = &resetValue});
+    }
+    // The same, but not written while `leftOut` holds; reading and Reset are unchanged.
+    template <class T>
+    void Fixed(int32_t chunkId, T& field, const T& resetValue, LeftOutIf leftOut) {
+        static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
+                      "a fixed block holds plain bytes");
+        if (Wants(chunkId))
+            Field(chunkId, {.Kind = fkFixed,
+                            .Data = &field,
+                            .Size = sizeof(T),
+                            .FixedReset = &resetValue,
+                            .LeftOut = leftOut.Holds});
     }
 
     // A fixed block whose place and size the record gives only when its chunk

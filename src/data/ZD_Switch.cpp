@@ -1,0 +1,12 @@
+#include "ZD_Switch.h"
+
+TZavSwitch* DbSwitch = nullptr;
+
+void TZavSwitchItem::Describe(TCatalogFields& fields) {
+    fields.String(1, Name, SkippedWhenEmpty);
+}
+
+TZavSwitchItem& TZavSwitch::ById(int32_t id) const {
+    if (auto* item = FindById(id)) return *item;
+    throw Exception("Invalid Switch");
+}

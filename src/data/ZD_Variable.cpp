@@ -1,0 +1,12 @@
+#include "ZD_Variable.h"
+
+TZavVariable* DbVariable = nullptr;
+
+void TZavVariableItem::Describe(TCatalogFields& fields) {
+    fields.String(1, Name, SkippedWhenEmpty);
+}
+
+TZavVariableItem& TZavVariable::ById(int32_t id) const {
+    if (auto* item = FindById(id)) return *item;
+    throw Exception("Invalid Variable");
+}
