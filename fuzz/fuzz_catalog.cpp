@@ -19,8 +19,8 @@ class TFuzzSound : public TCatalogBaseItem {
 public:
     TFuzzSound() { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.String(1, FileName, WrittenWhenEmpty, "(OFF)");
-        fields.Int(3, Volume, 100);
+        fields.String(1, "FileName", FileName, WrittenWhenEmpty, "(OFF)");
+        fields.Int(3, "Volume", Volume, 100);
     }
 
     std::string FileName;
@@ -31,25 +31,25 @@ class TFuzzRecord : public TCatalogItem {
 public:
     explicit TFuzzRecord(int32_t id) : TCatalogItem(id) { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.String(1, Name, SkippedWhenEmpty);
-        fields.Int(2, Width, 2);
-        fields.Fixed(3, Kind, uint8_t{5});
-        fields.Int(4, HeroId, 1, LeftOutWhen{0});
-        fields.Int(5, Level, 0, AlwaysWritten);
-        fields.String(6, Note, SkippedWhenEmpty, "none");
-        fields.Bool(21, Flag, 1);
-        fields.Double(22, Time, 0.0);
-        fields.Fixed(31, Slots);
-        fields.Int(61, TableCount, 0);
-        fields.Block(62, Table, TableCount);
-        fields.FixedSpan(71, [this](bool reading) {
+        fields.String(1, "Name", Name, SkippedWhenEmpty);
+        fields.Int(2, "Width", Width, 2);
+        fields.Fixed(3, "Kind", Kind, uint8_t{5});
+        fields.Int(4, "HeroId", HeroId, 1, LeftOutWhen{0});
+        fields.Int(5, "Level", Level, 0, AlwaysWritten);
+        fields.String(6, "Note", Note, SkippedWhenEmpty, "none");
+        fields.Bool(21, "Flag", Flag, 1);
+        fields.Double(22, "Time", Time, 0.0);
+        fields.Fixed(31, "Slots", Slots);
+        fields.Int(61, "TableCount", TableCount, 0);
+        fields.Block(62, "Table", Table, TableCount);
+        fields.FixedSpan(71, "Cells", [this](bool reading) {
             // Sized from the width read before, within reason for a fuzz run.
             if (reading) Cells.assign(static_cast<size_t>(std::clamp(Width, 0, 4096)), 0);
             return std::as_writable_bytes(std::span(Cells));
         });
-        fields.Record(80, Sound);
-        fields.List(81, Children);
-        fields.Int(1000, Beyond, 0);
+        fields.Record(80, "Sound", Sound);
+        fields.List(81, "Children", Children);
+        fields.Int(1000, "Beyond", Beyond, 0);
     }
     void Reset() override {
         TCatalogItem::Reset();

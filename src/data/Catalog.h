@@ -31,6 +31,7 @@ enum FieldKind : uint8_t {
 // One field as Describe states it: what reading, writing and Reset need to know.
 struct TCatalogVarData {
     FieldKind Kind = fkNone;
+    const char* Name = "";    // the field's name in the code (what the JSON printer shows)
     void* Data = nullptr;     // the field, of the type its kind names
     uint32_t Size = 0;        // bytes written for fkFixed and fkBlock, 1 fkBoolean, 8 fkDouble
     int32_t IntDefault = 0;   // an fkInteger equal to it is left out
@@ -64,46 +65,57 @@ struct LeftOutIf {
 // value that is left out of the stored form.
 //
 //   void TThingItem::Describe(TCatalogFields& fields) {
-//       fields.String(1, Name, SkippedWhenEmpty);
-//       fields.Fixed(3, ThingType);               // one byte, always written, reset 0
-//       fields.Int(5, Price, 0);                  // reset 0, left out when 0
-//       fields.Int(7, HeroId, 1, LeftOutWhen{0}); // reset 1, left out when 0
-//       fields.Bool(21, Usable, 1);
-//       fields.Int(61, HeroCount, 0);
-//       fields.Block(62, HeroTable, HeroCount);
-//       fields.Record(70, Sound);
-//       fields.List(71, Entries);
+//       fields.String(1, "Name", Name, SkippedWhenEmpty);
+//       fields.Fixed(3, "ThingType", ThingType);          // one byte, always written, reset 0
+//       fields.Int(5, "Price", Price, 0);                  // reset 0, left out when 0
+//       fields.Int(7, "HeroId", HeroId, 1, LeftOutWhen{0}); // reset 1, left out when 0
+//       fields.Bool(21, "Usable", Usable, 1);
+//       fields.Int(61, "HeroCount", HeroCount, 0);
+//       fields.Block(62, "HeroTable", HeroTable, HeroCount);
+//       fields.Record(70, "Sound", Sound);
+//       fields.List(71, "Entries", Entries);
 //   }
+//
+// Each field also gives its name in the code, which the JSON printer shows.
 //
 // The one table serves loading (each chunk finds its field by id), saving (ids
 // 1 to 999, in table order) and Reset.
 class TCatalogFields {
 public:
     // Reset gives `defaultValue`; equal to it, the field is left out.
-    void Int(int32_t chunkId, int32_t& field, int32_t defaultValue) {
-        Int(chunkId, field, defaultValue, LeftOutWhen{defaultValue});
+    void Int(int32_t chunkId, const char* name, int32_t& field, int32_t defaultValue) {
+        Int(chunkId, name, field, defaultValue, LeftOutWhen{defaultValue});
     }
-    void Int(int32_t chunkId, int32_t& field, int32_t resetValue, LeftOutWhen writeDefault) {
+    void Int(int32_t chunkId, const char* name, int32_t& field, int32_t resetValue,
+             LeftOutWhen writeDefault) {
         if (Wants(chunkId))
             Field(chunkId, {.Kind = fkInteger,
+                            .Name = name,
                             .Data = &field,
                             .IntDefault = writeDefault.Value,
                             .IntReset = resetValue});
     }
-    void Bool(int32_t chunkId, uint8_t& field, uint8_t defaultValue) {
+    void Bool(int32_t chunkId, const char* name, uint8_t& field, uint8_t defaultValue) {
         if (Wants(chunkId))
-            Field(chunkId,
-                  {.Kind = fkBoolean, .Data = &field, .Size = 1, .BoolDefault = defaultValue});
+            Field(chunkId, {.Kind = fkBoolean,
+                            .Name = name,
+                            .Data = &field,
+                            .Size = 1,
+                            .BoolDefault = defaultValue});
     }
-    void Double(int32_t chunkId, double& field, double defaultValue) {
+    void Double(int32_t chunkId, const char* name, double& field, double defaultValue) {
         if (Wants(chunkId))
-            Field(chunkId,
-                  {.Kind = fkDouble, .Data = &field, .Size = 8, .DoubleDefault = defaultValue});
+            Field(chunkId, {.Kind = fkDouble,
+                            .Name = name,
+                            .Data = &field,
+                            .Size = 8,
+                            .DoubleDefault = defaultValue});
     }
-    void String(int32_t chunkId, std::string& field, EmptyString empty,
+    void String(int32_t chunkId, const char* name, std::string& field, EmptyString empty,
                 std::string_view resetValue = {}) {
         if (Wants(chunkId))
             Field(chunkId, {.Kind = fkString,
+                            .Name = name,
                             .Data = &field,
                             .SkipIfEmpty = empty == SkippedWhenEmpty,
                             .StringReset = resetValue});
@@ -111,20 +123,26 @@ public:
 
     // Always written, as its bytes lie in memory; read only from a chunk of
     // exactly sizeof(T) bytes.
-    template <class T> void Fixed(int32_t chunkId, T& field, const T& resetValue = T{}) {
-        static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
-                      "a fixed block holds plain bytes");
-        if (Wants(chunkId))
-            Field(chunkId,
-                  {.Kind = fkFixed, .Data = &field, .Size = sizeof(T), .FixedReset = &resetValue});
-    }
-    // The same, but not written while `leftOut` holds; reading and Reset are unchanged.
     template <class T>
-    void Fixed(int32_t chunkId, T& field, const T& resetValue, LeftOutIf leftOut) {
+    void Fixed(int32_t chunkId, const char* name, T& field, const T& resetValue = T{}) {
         static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
                       "a fixed block holds plain bytes");
         if (Wants(chunkId))
             Field(chunkId, {.Kind = fkFixed,
+                            .Name = name,
+                            .Data = &field,
+                            .Size = sizeof(T),
+                            .FixedReset = &resetValue});
+    }
+    // The same, but not written while `leftOut` holds; reading and Reset are unchanged.
+    template <class T>
+    void Fixed(int32_t chunkId, const char* name, T& field, const T& resetValue,
+               LeftOutIf leftOut) {
+        static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
+                      "a fixed block holds plain bytes");
+        if (Wants(chunkId))
+            Field(chunkId, {.Kind = fkFixed,
+                            .Name = name,
                             .Data = &field,
                             .Size = sizeof(T),
                             .FixedReset = &resetValue,
@@ -135,28 +153,31 @@ public:
     // is read or written: `bytes(reading)` returns a std::span<std::byte>, and
     // while reading the record may size it first from fields read before (a
     // map's layers take the map's width and height). Reset leaves it to the record.
-    template <class Bytes> void FixedSpan(int32_t chunkId, Bytes&& bytes) {
+    template <class Bytes> void FixedSpan(int32_t chunkId, const char* name, Bytes&& bytes) {
         if (!Wants(chunkId)) return;
         const std::span<std::byte> span = bytes(reading_);
-        Field(chunkId,
-              {.Kind = fkFixed, .Data = span.data(), .Size = static_cast<uint32_t>(span.size())});
+        Field(chunkId, {.Kind = fkFixed,
+                        .Name = name,
+                        .Data = span.data(),
+                        .Size = static_cast<uint32_t>(span.size())});
     }
 
     // A heap block: reading takes exactly the chunk's bytes; writing takes
     // `size` bytes (usually from a count field), never more than the block
     // holds, whatever a stored count said.
-    void Block(int32_t chunkId, TBytes& block, int64_t size) {
+    void Block(int32_t chunkId, const char* name, TBytes& block, int64_t size) {
         if (Wants(chunkId))
             Field(chunkId, {.Kind = fkBlock,
+                            .Name = name,
                             .Data = &block,
                             .Size = static_cast<uint32_t>(
                                 std::clamp<int64_t>(size, 0, static_cast<int64_t>(block.size())))});
     }
-    void List(int32_t chunkId, TCatalog& list) {
-        if (Wants(chunkId)) Field(chunkId, {.Kind = fkList, .Data = &list});
+    void List(int32_t chunkId, const char* name, TCatalog& list) {
+        if (Wants(chunkId)) Field(chunkId, {.Kind = fkList, .Name = name, .Data = &list});
     }
-    void Record(int32_t chunkId, TCatalogBaseItem& record) {
-        if (Wants(chunkId)) Field(chunkId, {.Kind = fkRecord, .Data = &record});
+    void Record(int32_t chunkId, const char* name, TCatalogBaseItem& record) {
+        if (Wants(chunkId)) Field(chunkId, {.Kind = fkRecord, .Name = name, .Data = &record});
     }
 
     virtual ~TCatalogFields() = default;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-void TIdByteTable::Describe(TCatalogFields& fields, int32_t countChunk) {
-    fields.Int(countChunk, Count, 0);
-    fields.Block(countChunk + 1, Bytes, Count);
+void TIdByteTable::Describe(TCatalogFields& fields, int32_t countChunk, const char* countName,
+                            const char* tableName) {
+    fields.Int(countChunk, countName, Count, 0);
+    fields.Block(countChunk + 1, tableName, Bytes, Count);
 }
 
 size_t TIdByteTable::StoredEntries() const {

@@ -9,7 +9,7 @@
 // chunk id, a block chunk. Ids outside the table answer the table's default
 // byte. A record states it in its Describe with one line:
 //
-//   ConditionRanks.Describe(fields, 71); // count 71, block 72
+//   ConditionRanks.Describe(fields, 71, "ConditionRankCount", "ConditionRanks");
 //
 // and, when its save drops entries the database no longer needs, trims it
 // first in its SaveToStream override:
@@ -22,7 +22,8 @@ public:
     // Both chunks reset to an empty table. Reading takes the count and the
     // block as stored, each on its own, so a file where they disagree saves
     // back as it was (the block never beyond the bytes it holds).
-    void Describe(TCatalogFields& fields, int32_t countChunk);
+    void Describe(TCatalogFields& fields, int32_t countChunk, const char* countName,
+                  const char* tableName);
 
     // The byte of `id`, or the default outside 1..Count and past the stored block.
     uint8_t Lookup(int32_t id) const;

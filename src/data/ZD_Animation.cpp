@@ -7,40 +7,40 @@ constexpr const char* kInvalidAnimationText = "Invalid Name Of Battle Animation"
 }
 
 void TZavAnimationTimingItem::Describe(TCatalogFields& fields) {
-    fields.Int(1, Frame, 0);
-    fields.Record(2, Sound);
-    fields.Fixed(3, FlashScope);
-    fields.Int(4, FlashRed, 31);
-    fields.Int(5, FlashGreen, 31);
-    fields.Int(6, FlashBlue, 31);
-    fields.Int(7, FlashIntensity, 31);
-    fields.Int(8, ReservedInt8, 0);
+    fields.Int(1, "Frame", Frame, 0);
+    fields.Record(2, "Sound", Sound);
+    fields.Fixed(3, "FlashScope", FlashScope);
+    fields.Int(4, "FlashRed", FlashRed, 31);
+    fields.Int(5, "FlashGreen", FlashGreen, 31);
+    fields.Int(6, "FlashBlue", FlashBlue, 31);
+    fields.Int(7, "FlashIntensity", FlashIntensity, 31);
+    fields.Int(8, "ReservedInt8", ReservedInt8, 0);
 }
 
 void TZavAnimationCellItem::Describe(TCatalogFields& fields) {
-    fields.Bool(1, Visible, 1);
-    fields.Int(2, CellIndex, 0);
-    fields.Int(3, X, 0);
-    fields.Int(4, Y, 0);
-    fields.Int(5, Zoom, 100);
-    fields.Int(6, Red, 100);
-    fields.Int(7, Green, 100);
-    fields.Int(8, Blue, 100);
-    fields.Int(9, Saturation, 100);
-    fields.Int(10, Transparency, 0);
+    fields.Bool(1, "Visible", Visible, 1);
+    fields.Int(2, "CellIndex", CellIndex, 0);
+    fields.Int(3, "X", X, 0);
+    fields.Int(4, "Y", Y, 0);
+    fields.Int(5, "Zoom", Zoom, 100);
+    fields.Int(6, "Red", Red, 100);
+    fields.Int(7, "Green", Green, 100);
+    fields.Int(8, "Blue", Blue, 100);
+    fields.Int(9, "Saturation", Saturation, 100);
+    fields.Int(10, "Transparency", Transparency, 0);
 }
 
 void TZavAnimationPatternItem::Describe(TCatalogFields& fields) {
-    fields.List(1, Cells);
+    fields.List(1, "Cells", Cells);
 }
 
 void TZavAnimationItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.String(2, ImageName, SkippedWhenEmpty);
-    fields.List(6, Timings);
-    fields.Fixed(9, Scope);
-    fields.Fixed(10, Position, uint8_t{2});
-    fields.List(12, Frames);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.String(2, "ImageName", ImageName, SkippedWhenEmpty);
+    fields.List(6, "Timings", Timings);
+    fields.Fixed(9, "Scope", Scope);
+    fields.Fixed(10, "Position", Position, uint8_t{2});
+    fields.List(12, "Frames", Frames);
 }
 
 void TZavAnimationItem::Reset() {

@@ -3,13 +3,13 @@
 TZavAttrib* DbAttrib = nullptr;
 
 void TZavAttribItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.Fixed(2, AttributeType);
-    fields.Int(11, RateA, 300);
-    fields.Int(12, RateB, 200);
-    fields.Int(13, RateC, 100);
-    fields.Int(14, RateD, 50);
-    fields.Int(15, RateE, 0);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.Fixed(2, "AttributeType", AttributeType);
+    fields.Int(11, "RateA", RateA, 300);
+    fields.Int(12, "RateB", RateB, 200);
+    fields.Int(13, "RateC", RateC, 100);
+    fields.Int(14, "RateD", RateD, 50);
+    fields.Int(15, "RateE", RateE, 0);
 }
 
 int32_t TZavAttribItem::Rate(int32_t rank) const {

@@ -28,16 +28,16 @@ constexpr auto kUpperPassageReset = [] {
 void TZavChipSetItem::Describe(TCatalogFields& fields) {
     // A table still at its defaults is left out; the upper table's entry 0 is
     // not looked at for that, so a changed entry 0 alone is not stored.
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.String(2, GraphicName, SkippedWhenEmpty);
-    fields.Fixed(3, Terrain, kTerrainReset, LeftOutIf{Terrain == kTerrainReset});
-    fields.Fixed(4, LowerPassage, kLowerPassageReset,
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.String(2, "GraphicName", GraphicName, SkippedWhenEmpty);
+    fields.Fixed(3, "Terrain", Terrain, kTerrainReset, LeftOutIf{Terrain == kTerrainReset});
+    fields.Fixed(4, "LowerPassage", LowerPassage, kLowerPassageReset,
                  LeftOutIf{LowerPassage == kLowerPassageReset});
-    fields.Fixed(5, UpperPassage, kUpperPassageReset,
+    fields.Fixed(5, "UpperPassage", UpperPassage, kUpperPassageReset,
                  LeftOutIf{std::equal(UpperPassage.begin() + 1, UpperPassage.end(),
                                       kUpperPassageReset.begin() + 1)});
-    fields.Int(11, WaterCycle, 0);
-    fields.Int(12, WaterSpeed, 0);
+    fields.Int(11, "WaterCycle", WaterCycle, 0);
+    fields.Int(12, "WaterSpeed", WaterSpeed, 0);
 }
 
 int32_t TZavChipSetItem::TileIndexOf(int32_t tileId) {

@@ -3,10 +3,10 @@
 TZavCommonEvent* DbCommonEvent = nullptr;
 
 void TZavCommonEventItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.Fixed(11, Trigger, uint8_t{5});
-    fields.Bool(12, HasSwitch, 0);
-    fields.Int(13, SwitchId, 1);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.Fixed(11, "Trigger", Trigger, uint8_t{5});
+    fields.Bool(12, "HasSwitch", HasSwitch, 0);
+    fields.Int(13, "SwitchId", SwitchId, 1);
     DescribeScript(fields, 21);
 }
 

@@ -86,8 +86,8 @@ void TZavBaseEventPageItem::SetScript(TZavEventScriptList script) {
 }
 
 void TZavBaseEventPageItem::DescribeScript(TCatalogFields& fields, int32_t lengthChunk) {
-    fields.Int(lengthChunk, scriptLength_, 0);
-    fields.Block(lengthChunk + 1, scriptData_, scriptLength_);
+    fields.Int(lengthChunk, "ScriptLength", scriptLength_, 0);
+    fields.Block(lengthChunk + 1, "ScriptData", scriptData_, scriptLength_);
 }
 
 void TZavBaseEventPageItem::Unpack() {
@@ -100,31 +100,31 @@ void TZavBaseEventPageItem::Unpack() {
 }
 
 void TZavEventCondition::Describe(TCatalogFields& fields) {
-    fields.Fixed(1, Flags);
-    fields.Int(2, SwitchA, 1);
-    fields.Int(3, SwitchB, 1);
-    fields.Int(4, VariableId, 1);
-    fields.Int(5, VariableValue, 0);
-    fields.Int(6, ItemId, 1);
-    fields.Int(7, HeroId, 1, LeftOutWhen{0});
-    fields.Int(8, TimerLimit, 0);
+    fields.Fixed(1, "Flags", Flags);
+    fields.Int(2, "SwitchA", SwitchA, 1);
+    fields.Int(3, "SwitchB", SwitchB, 1);
+    fields.Int(4, "VariableId", VariableId, 1);
+    fields.Int(5, "VariableValue", VariableValue, 0);
+    fields.Int(6, "ItemId", ItemId, 1);
+    fields.Int(7, "HeroId", HeroId, 1, LeftOutWhen{0});
+    fields.Int(8, "TimerLimit", TimerLimit, 0);
 }
 
 void TZavEventPageItem::Describe(TCatalogFields& fields) {
-    fields.Record(2, Condition);
-    fields.String(21, CharSetName, SkippedWhenEmpty);
-    fields.Int(22, CharSetIndex, 0);
-    fields.Fixed(23, Facing, uint8_t{2});
-    fields.Int(24, Pattern, 1);
-    fields.Fixed(25, Transparent);
-    fields.Fixed(31, MoveType);
-    fields.Int(32, MoveFrequency, 3);
-    fields.Fixed(33, Trigger);
-    fields.Fixed(34, Priority);
-    fields.Fixed(35, ForbidOverlap);
-    fields.Fixed(36, AnimationType);
-    fields.Int(37, MoveSpeed, 3);
-    fields.Record(41, MoveRoute);
+    fields.Record(2, "Condition", Condition);
+    fields.String(21, "CharSetName", CharSetName, SkippedWhenEmpty);
+    fields.Int(22, "CharSetIndex", CharSetIndex, 0);
+    fields.Fixed(23, "Facing", Facing, uint8_t{2});
+    fields.Int(24, "Pattern", Pattern, 1);
+    fields.Fixed(25, "Transparent", Transparent);
+    fields.Fixed(31, "MoveType", MoveType);
+    fields.Int(32, "MoveFrequency", MoveFrequency, 3);
+    fields.Fixed(33, "Trigger", Trigger);
+    fields.Fixed(34, "Priority", Priority);
+    fields.Fixed(35, "ForbidOverlap", ForbidOverlap);
+    fields.Fixed(36, "AnimationType", AnimationType);
+    fields.Int(37, "MoveSpeed", MoveSpeed, 3);
+    fields.Record(41, "MoveRoute", MoveRoute);
     DescribeScript(fields, 51);
 }
 
@@ -139,10 +139,10 @@ TZavEventPageItem& TZavEventPage::ByIndex(int32_t index) const {
 }
 
 void TZavEventItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.Int(2, X, 0);
-    fields.Int(3, Y, 0);
-    fields.List(5, Pages);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.Int(2, "X", X, 0);
+    fields.Int(3, "Y", Y, 0);
+    fields.List(5, "Pages", Pages);
 }
 
 void TZavEventItem::Reset() {

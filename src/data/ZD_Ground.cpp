@@ -3,15 +3,15 @@
 TZavGround* DbGround = nullptr;
 
 void TZavGroundItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.Int(2, Damage, 0);
-    fields.Int(3, EncounterRate, 100);
-    fields.String(4, Backdrop, SkippedWhenEmpty);
-    fields.Bool(5, BoatPassable, 0);
-    fields.Bool(6, ShipPassable, 0);
-    fields.Bool(7, AirshipPassable, 1);
-    fields.Bool(9, AirshipLanding, 1);
-    fields.Fixed(11, CharacterDisplay);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.Int(2, "Damage", Damage, 0);
+    fields.Int(3, "EncounterRate", EncounterRate, 100);
+    fields.String(4, "Backdrop", Backdrop, SkippedWhenEmpty);
+    fields.Bool(5, "BoatPassable", BoatPassable, 0);
+    fields.Bool(6, "ShipPassable", ShipPassable, 0);
+    fields.Bool(7, "AirshipPassable", AirshipPassable, 1);
+    fields.Bool(9, "AirshipLanding", AirshipLanding, 1);
+    fields.Fixed(11, "CharacterDisplay", CharacterDisplay);
 }
 
 TZavGroundItem& TZavGround::ById(int32_t id) const {

@@ -5,40 +5,40 @@
 TZavMonGroup* DbMonGroup = nullptr;
 
 void TZavMonGroupMonsterItem::Describe(TCatalogFields& fields) {
-    fields.Int(1, MonsterId, 1);
-    fields.Int(2, X, 0);
-    fields.Int(3, Y, 0);
-    fields.Bool(4, Hidden, 0);
+    fields.Int(1, "MonsterId", MonsterId, 1);
+    fields.Int(2, "X", X, 0);
+    fields.Int(3, "Y", Y, 0);
+    fields.Bool(4, "Hidden", Hidden, 0);
 }
 
 void TZavBattleEventTrigger::Describe(TCatalogFields& fields) {
-    fields.Fixed(1, Flags);
-    fields.Int(2, SwitchA, 1);
-    fields.Int(3, SwitchB, 1);
-    fields.Int(4, VariableId, 1);
-    fields.Int(5, VariableValue, 0);
-    fields.Int(6, TurnPeriod, 0);
-    fields.Int(7, TurnStart, 0);
-    fields.Int(8, ExhaustionMin, 0);
-    fields.Int(9, ExhaustionMax, 100);
-    fields.Int(10, EnemyIndex, 0);
-    fields.Int(11, EnemyHPMin, 0);
-    fields.Int(12, EnemyHPMax, 100);
-    fields.Int(13, HeroId, 1);
-    fields.Int(14, HeroHPMin, 0);
-    fields.Int(15, HeroHPMax, 100);
+    fields.Fixed(1, "Flags", Flags);
+    fields.Int(2, "SwitchA", SwitchA, 1);
+    fields.Int(3, "SwitchB", SwitchB, 1);
+    fields.Int(4, "VariableId", VariableId, 1);
+    fields.Int(5, "VariableValue", VariableValue, 0);
+    fields.Int(6, "TurnPeriod", TurnPeriod, 0);
+    fields.Int(7, "TurnStart", TurnStart, 0);
+    fields.Int(8, "ExhaustionMin", ExhaustionMin, 0);
+    fields.Int(9, "ExhaustionMax", ExhaustionMax, 100);
+    fields.Int(10, "EnemyIndex", EnemyIndex, 0);
+    fields.Int(11, "EnemyHPMin", EnemyHPMin, 0);
+    fields.Int(12, "EnemyHPMax", EnemyHPMax, 100);
+    fields.Int(13, "HeroId", HeroId, 1);
+    fields.Int(14, "HeroHPMin", HeroHPMin, 0);
+    fields.Int(15, "HeroHPMax", HeroHPMax, 100);
 }
 
 void TZavBattleEventPageItem::Describe(TCatalogFields& fields) {
-    fields.Record(2, Trigger);
+    fields.Record(2, "Trigger", Trigger);
     DescribeScript(fields, 11);
 }
 
 void TZavMonGroupItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.List(2, Members);
-    Terrains.Describe(fields, 4);
-    fields.List(11, Pages);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.List(2, "Members", Members);
+    Terrains.Describe(fields, 4, "TerrainCount", "TerrainTable");
+    fields.List(11, "Pages", Pages);
 }
 
 void TZavMonGroupItem::Reset() {

@@ -6,43 +6,43 @@
 TZavMonster* DbMonster = nullptr;
 
 void TZavMonsterActItem::Describe(TCatalogFields& fields) {
-    fields.Fixed(1, ActionKind);
-    fields.Fixed(2, BasicAction);
-    fields.Int(3, SkillId, 1);
-    fields.Int(4, TransformTo, 1);
-    fields.Fixed(5, ConditionType);
-    fields.Int(6, ConditionA, 0);
-    fields.Int(7, ConditionB, 0);
-    fields.Int(8, ConditionSwitch, 1);
-    fields.Bool(9, SwitchOn, 0);
-    fields.Int(10, SwitchOnId, 1);
-    fields.Bool(11, SwitchOff, 0);
-    fields.Int(12, SwitchOffId, 1);
-    fields.Int(13, Rating, 50);
+    fields.Fixed(1, "ActionKind", ActionKind);
+    fields.Fixed(2, "BasicAction", BasicAction);
+    fields.Int(3, "SkillId", SkillId, 1);
+    fields.Int(4, "TransformTo", TransformTo, 1);
+    fields.Fixed(5, "ConditionType", ConditionType);
+    fields.Int(6, "ConditionA", ConditionA, 0);
+    fields.Int(7, "ConditionB", ConditionB, 0);
+    fields.Int(8, "ConditionSwitch", ConditionSwitch, 1);
+    fields.Bool(9, "SwitchOn", SwitchOn, 0);
+    fields.Int(10, "SwitchOnId", SwitchOnId, 1);
+    fields.Bool(11, "SwitchOff", SwitchOff, 0);
+    fields.Int(12, "SwitchOffId", SwitchOffId, 1);
+    fields.Int(13, "Rating", Rating, 50);
 }
 
 void TZavMonsterItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.String(2, GraphicName, SkippedWhenEmpty);
-    fields.Int(3, Hue, 0);
-    fields.Int(4, MaxHP, 10);
-    fields.Int(5, MaxSP, 10);
-    fields.Int(6, Attack, 10);
-    fields.Int(7, Defense, 10);
-    fields.Int(8, Spirit, 10);
-    fields.Int(9, Agility, 10);
-    fields.Bool(10, Transparent, 0);
-    fields.Int(11, RewardExp, 0);
-    fields.Int(12, RewardGold, 0);
-    fields.Int(13, DropItem, 0);
-    fields.Int(14, DropChance, 100);
-    fields.Bool(21, CriticalHits, 0);
-    fields.Int(22, CriticalRate, 30);
-    fields.Bool(26, MissesOften, 0);
-    fields.Bool(28, Reserved28, 0);
-    ConditionRanks.Describe(fields, 31);
-    AttributeRanks.Describe(fields, 33);
-    fields.List(42, Actions);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.String(2, "GraphicName", GraphicName, SkippedWhenEmpty);
+    fields.Int(3, "Hue", Hue, 0);
+    fields.Int(4, "MaxHP", MaxHP, 10);
+    fields.Int(5, "MaxSP", MaxSP, 10);
+    fields.Int(6, "Attack", Attack, 10);
+    fields.Int(7, "Defense", Defense, 10);
+    fields.Int(8, "Spirit", Spirit, 10);
+    fields.Int(9, "Agility", Agility, 10);
+    fields.Bool(10, "Transparent", Transparent, 0);
+    fields.Int(11, "RewardExp", RewardExp, 0);
+    fields.Int(12, "RewardGold", RewardGold, 0);
+    fields.Int(13, "DropItem", DropItem, 0);
+    fields.Int(14, "DropChance", DropChance, 100);
+    fields.Bool(21, "CriticalHits", CriticalHits, 0);
+    fields.Int(22, "CriticalRate", CriticalRate, 30);
+    fields.Bool(26, "MissesOften", MissesOften, 0);
+    fields.Bool(28, "Reserved28", Reserved28, 0);
+    ConditionRanks.Describe(fields, 31, "ConditionRankCount", "ConditionRanks");
+    AttributeRanks.Describe(fields, 33, "AttributeRankCount", "AttributeRanks");
+    fields.List(42, "Actions", Actions);
 }
 
 void TZavMonsterItem::Reset() {

@@ -48,10 +48,10 @@ void TZavMoveRouteItem::WriteTo(TByteWriter& stream) const {
 }
 
 void TZavMoveRoute::Describe(TCatalogFields& fields) {
-    fields.Int(11, packedLength_, 0);
-    fields.Block(12, packedData_, packedLength_);
-    fields.Bool(21, Repeat, 1);
-    fields.Bool(22, Skippable, 0);
+    fields.Int(11, "PackedLength", packedLength_, 0);
+    fields.Block(12, "PackedData", packedData_, packedLength_);
+    fields.Bool(21, "Repeat", Repeat, 1);
+    fields.Bool(22, "Skippable", Skippable, 0);
 }
 
 void TZavMoveRoute::Reset() {

@@ -45,37 +45,37 @@ bool InCurves(int32_t parameter, int32_t level) {
 } // namespace
 
 void TZavPlayerLearningItem::Describe(TCatalogFields& fields) {
-    fields.Int(1, Level, 1);
-    fields.Int(2, SkillId, 1);
+    fields.Int(1, "Level", Level, 1);
+    fields.Int(2, "SkillId", SkillId, 1);
 }
 
 void TZavPlayerItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
-    fields.String(2, Title, SkippedWhenEmpty);
-    fields.String(3, CharSetName, SkippedWhenEmpty);
-    fields.Int(4, CharSetIndex, 0);
-    fields.Bool(5, Transparent, 0);
-    fields.Int(7, InitialLevel, 1);
-    fields.Int(8, MaxLevel, 50);
-    fields.Bool(9, CriticalHits, 1);
-    fields.Int(10, CriticalRate, 30);
-    fields.String(15, FaceName, SkippedWhenEmpty);
-    fields.Int(16, FaceIndex, 0);
-    fields.Bool(21, TwoWeapons, 0);
-    fields.Bool(22, FixedEquipment, 0);
-    fields.Bool(23, AiControlled, 0);
-    fields.Bool(24, StrongDefense, 0);
-    fields.Fixed(31, Curves, kDefaultCurves);
-    fields.Int(41, ExpBase, 30);
-    fields.Int(42, ExpInflation, 30);
-    fields.Int(43, ExpCorrection, 0);
-    fields.Fixed(51, InitialEquipment);
-    fields.Int(56, UnarmedAnimation, 1);
-    fields.List(63, Learning);
-    fields.Bool(66, HasSkillCommandName, 0);
-    fields.String(67, SkillCommandName, SkippedWhenEmpty);
-    ConditionRanks.Describe(fields, 71);
-    AttributeRanks.Describe(fields, 73);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
+    fields.String(2, "Title", Title, SkippedWhenEmpty);
+    fields.String(3, "CharSetName", CharSetName, SkippedWhenEmpty);
+    fields.Int(4, "CharSetIndex", CharSetIndex, 0);
+    fields.Bool(5, "Transparent", Transparent, 0);
+    fields.Int(7, "InitialLevel", InitialLevel, 1);
+    fields.Int(8, "MaxLevel", MaxLevel, 50);
+    fields.Bool(9, "CriticalHits", CriticalHits, 1);
+    fields.Int(10, "CriticalRate", CriticalRate, 30);
+    fields.String(15, "FaceName", FaceName, SkippedWhenEmpty);
+    fields.Int(16, "FaceIndex", FaceIndex, 0);
+    fields.Bool(21, "TwoWeapons", TwoWeapons, 0);
+    fields.Bool(22, "FixedEquipment", FixedEquipment, 0);
+    fields.Bool(23, "AiControlled", AiControlled, 0);
+    fields.Bool(24, "StrongDefense", StrongDefense, 0);
+    fields.Fixed(31, "Curves", Curves, kDefaultCurves);
+    fields.Int(41, "ExpBase", ExpBase, 30);
+    fields.Int(42, "ExpInflation", ExpInflation, 30);
+    fields.Int(43, "ExpCorrection", ExpCorrection, 0);
+    fields.Fixed(51, "InitialEquipment", InitialEquipment);
+    fields.Int(56, "UnarmedAnimation", UnarmedAnimation, 1);
+    fields.List(63, "Learning", Learning);
+    fields.Bool(66, "HasSkillCommandName", HasSkillCommandName, 0);
+    fields.String(67, "SkillCommandName", SkillCommandName, SkippedWhenEmpty);
+    ConditionRanks.Describe(fields, 71, "ConditionRankCount", "ConditionRanks");
+    AttributeRanks.Describe(fields, 73, "AttributeRankCount", "AttributeRanks");
 }
 
 void TZavPlayerItem::SaveToStream(TByteWriter& stream) {

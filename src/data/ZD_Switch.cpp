@@ -3,7 +3,7 @@
 TZavSwitch* DbSwitch = nullptr;
 
 void TZavSwitchItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
 }
 
 TZavSwitchItem& TZavSwitch::ById(int32_t id) const {

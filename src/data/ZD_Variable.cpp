@@ -3,7 +3,7 @@
 TZavVariable* DbVariable = nullptr;
 
 void TZavVariableItem::Describe(TCatalogFields& fields) {
-    fields.String(1, Name, SkippedWhenEmpty);
+    fields.String(1, "Name", Name, SkippedWhenEmpty);
 }
 
 TZavVariableItem& TZavVariable::ById(int32_t id) const {

@@ -12,8 +12,8 @@ class TEntry : public TCatalogItem {
 public:
     explicit TEntry(int32_t id) : TCatalogItem(id) { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.String(1, Name, SkippedWhenEmpty);
-        fields.Int(2, Level, 1);
+        fields.String(1, "Name", Name, SkippedWhenEmpty);
+        fields.Int(2, "Level", Level, 1);
     }
 
     int32_t Level;
@@ -23,7 +23,7 @@ public:
 class TCondition : public TCatalogItem {
 public:
     explicit TCondition(int32_t id) : TCatalogItem(id) { Reset(); }
-    void Describe(TCatalogFields& fields) override { fields.Int(4, Priority, 50); }
+    void Describe(TCatalogFields& fields) override { fields.Int(4, "Priority", Priority, 50); }
     void Reset() override {
         TCatalogItem::Reset();
         if (Id == 1) Priority = 100;

@@ -19,8 +19,8 @@ class TSampleSound : public TCatalogBaseItem {
 public:
     TSampleSound() { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.String(1, FileName, WrittenWhenEmpty, "(OFF)");
-        fields.Int(3, Volume, 100);
+        fields.String(1, "FileName", FileName, WrittenWhenEmpty, "(OFF)");
+        fields.Int(3, "Volume", Volume, 100);
     }
 
     std::string FileName;
@@ -31,8 +31,8 @@ class TSampleEntry : public TCatalogItem {
 public:
     explicit TSampleEntry(int32_t id) : TCatalogItem(id) { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.Int(1, Level, 1);
-        fields.Int(2, SkillId, 1);
+        fields.Int(1, "Level", Level, 1);
+        fields.Int(2, "SkillId", SkillId, 1);
     }
 
     int32_t Level;
@@ -43,20 +43,20 @@ class TSampleItem : public TCatalogItem {
 public:
     explicit TSampleItem(int32_t id) : TCatalogItem(id) { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.String(1, Name, SkippedWhenEmpty);
-        fields.String(2, Note, SkippedWhenEmpty, "none");
-        fields.Fixed(3, Kind);
-        fields.Int(5, Price, 0);
-        fields.Int(6, Uses, 1);
-        fields.Int(7, HeroId, 1, LeftOutWhen{0});
-        fields.Int(8, Level, 0, AlwaysWritten);
-        fields.Bool(21, Usable, 1);
-        fields.Double(22, Weight, 0.0);
-        fields.Fixed(31, Slots, {7, 8});
-        fields.Int(61, TableCount, 0);
-        fields.Block(62, Table, TableCount);
-        fields.Record(70, Sound);
-        fields.List(71, Entries);
+        fields.String(1, "Name", Name, SkippedWhenEmpty);
+        fields.String(2, "Note", Note, SkippedWhenEmpty, "none");
+        fields.Fixed(3, "Kind", Kind);
+        fields.Int(5, "Price", Price, 0);
+        fields.Int(6, "Uses", Uses, 1);
+        fields.Int(7, "HeroId", HeroId, 1, LeftOutWhen{0});
+        fields.Int(8, "Level", Level, 0, AlwaysWritten);
+        fields.Bool(21, "Usable", Usable, 1);
+        fields.Double(22, "Weight", Weight, 0.0);
+        fields.Fixed(31, "Slots", Slots, {7, 8});
+        fields.Int(61, "TableCount", TableCount, 0);
+        fields.Block(62, "Table", Table, TableCount);
+        fields.Record(70, "Sound", Sound);
+        fields.List(71, "Entries", Entries);
     }
 
     std::string Note;
@@ -79,8 +79,8 @@ class TSampleGrid : public TCatalogBaseItem {
 public:
     TSampleGrid() { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.Int(2, Width, 4);
-        fields.FixedSpan(71, [this](bool reading) {
+        fields.Int(2, "Width", Width, 4);
+        fields.FixedSpan(71, "Cells", [this](bool reading) {
             if (reading) Cells.assign(static_cast<size_t>(std::max(Width, 0)), 0);
             return std::as_writable_bytes(std::span(Cells));
         });
@@ -306,8 +306,8 @@ TEST(ChunkList, ChunkIdsAbove999AreReadButNeverWritten) {
     public:
         THighId() { Reset(); }
         void Describe(TCatalogFields& fields) override {
-            fields.Int(999, Last, 0);
-            fields.Int(1000, Beyond, 0);
+            fields.Int(999, "Last", Last, 0);
+            fields.Int(1000, "Beyond", Beyond, 0);
         }
         int32_t Last;
         int32_t Beyond;
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(ChunkList, BadChunks,
 class TSampleNode : public TCatalogItem {
 public:
     explicit TSampleNode(int32_t id) : TCatalogItem(id) { Reset(); }
-    void Describe(TCatalogFields& fields) override { fields.List(1, Children); }
+    void Describe(TCatalogFields& fields) override { fields.List(1, "Children", Children); }
     TCatalogOf<TSampleNode> Children;
 };
 
@@ -480,8 +480,8 @@ TEST(ChunkList, ATableOutOfIdOrderIsCaughtOnFirstUse) {
     class TMisordered : public TCatalogBaseItem {
     public:
         void Describe(TCatalogFields& fields) override {
-            fields.Int(5, A, 0);
-            fields.Int(3, B, 0);
+            fields.Int(5, "A", A, 0);
+            fields.Int(3, "B", B, 0);
         }
         int32_t A = 0;
         int32_t B = 0;

@@ -13,8 +13,8 @@ class TRanked : public TCatalogBaseItem {
 public:
     TRanked() { Reset(); }
     void Describe(TCatalogFields& fields) override {
-        fields.Int(1, Level, 0);
-        Ranks.Describe(fields, 71);
+        fields.Int(1, "Level", Level, 0);
+        Ranks.Describe(fields, 71, "RankCount", "Ranks");
     }
 
     int32_t Level;
@@ -25,7 +25,7 @@ public:
 class TNamed : public TCatalogItem {
 public:
     explicit TNamed(int32_t id) : TCatalogItem(id) { Reset(); }
-    void Describe(TCatalogFields& fields) override { fields.String(1, Name, SkippedWhenEmpty); }
+    void Describe(TCatalogFields& fields) override { fields.String(1, "Name", Name, SkippedWhenEmpty); }
 };
 
 struct TReferenced {
