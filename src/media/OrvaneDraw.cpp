@@ -3,12 +3,15 @@
 #include <cmath>
 #include <new>
 
+#include "DirectShow.h"
+
 TOrvaneDraw* OrvaneDraw = nullptr;
 
 namespace {
 constexpr int kBoardWidth = 320;
 constexpr int kBoardHeight = 240;
 constexpr const char* kOutOfMemoryText = "Out of memory.";
+constexpr const char* kNoMoviesText = "Unable to use DirectShow";
 } // namespace
 
 void AbortDrawing() {
@@ -47,6 +50,7 @@ void TOrvaneDraw::Initialize() {
     displayReady_ = true;
     if (Application)
         Application->OnIdle = [this](bool& done) { ApplicationIdle(done); };
+    if (useMovie_) CreateFilterGraph();
     screenSaverWasActive_ = platform::Get().SetScreenSaverEnabled(false);
     ApplyScreenMode();
     UpdateCursor();
@@ -198,6 +202,7 @@ void TOrvaneDraw::SizeWindow() {
 
 void TOrvaneDraw::ApplyScreenMode() {
     platform::Platform& p = platform::Get();
+    if (MoviePlaying) movie_->Pause();
     if (!displayReady_) {
         // Before Initialize only the listeners hear of it.
     } else if (screenMode_ == smFullScreen) {
@@ -212,6 +217,10 @@ void TOrvaneDraw::ApplyScreenMode() {
         SizeWindow();
     }
     if (OnModeChange) OnModeChange();
+    if (MoviePlaying) {
+        PositionVideo();
+        movie_->Run();
+    }
 }
 
 void TOrvaneDraw::SetScreenMode(TScreenMode value) {
@@ -221,6 +230,7 @@ void TOrvaneDraw::SetScreenMode(TScreenMode value) {
     const TPoint mouse = GetGameMousePos();
     screenMode_ = value;
     ApplyScreenMode();
+    if (MoviePlaying) PositionVideo();
     SetGameMousePos(mouse);
     ResetClock();
 }
@@ -233,6 +243,7 @@ void TOrvaneDraw::SetScreenZoom(bool value) {
     } else {
         SizeWindow();
     }
+    if (MoviePlaying) PositionVideo();
     ResetClock();
 }
 
@@ -240,6 +251,68 @@ void TOrvaneDraw::SetLowResolution(bool value) {
     if (value == lowResolution_) return;
     lowResolution_ = value;
     if (screenMode_ == smFullScreen) ApplyScreenMode();
+}
+
+// --- movies ---
+
+void TOrvaneDraw::SetUseMovie(bool value) {
+    if (value == useMovie_) return;
+    useMovie_ = value;
+    if (value) CreateFilterGraph();
+    else movie_.reset();
+}
+
+void TOrvaneDraw::CreateFilterGraph() {
+    if (movie_) return;
+    movie_ = platform::Get().CreateMoviePlayer();
+    if (!movie_) throw EDirectShowError(kNoMoviesText, 0);
+}
+
+void TOrvaneDraw::PlayMovie(const std::string& fileName, int x, int y, int w, int h) {
+    if (!movie_) return;
+    // Every movie starts with a fresh player.
+    movie_.reset();
+    CreateFilterGraph();
+    MovieRect = Bounds(x, y, w, h);
+    struct CleanUp {
+        TOrvaneDraw& d;
+        ~CleanUp() {
+            d.MoviePlaying = false;
+            d.movie_->Stop();
+            d.MovieRect = TRect{};
+            d.PositionVideo();
+            d.ResetClock();
+        }
+    } cleanUp{*this};
+    CheckDirectShow(movie_->Open(fileName));
+    PositionVideo();
+    MoviePlaying = true;
+    movie_->Run();
+    for (;;) {
+        const int event = movie_->WaitForEvent(100);
+        if (event == platform::kMovieComplete || event == 2 || event == platform::kMovieErrorAbort) break;
+        ProcessMessages();
+        if (Application && !Application->Active()) {
+            movie_->Pause();
+            platform::Get().ShowCursor(true);
+            while (!Application->Active()) {
+                platform::Get().WaitEvent();
+                ProcessMessages();
+            }
+            movie_->Run();
+            platform::Get().ShowCursor(false);
+        }
+    }
+}
+
+void TOrvaneDraw::PositionVideo() {
+    if (!movie_) return;
+    const TRect& r = ScreenRect;
+    const TRect& m = MovieRect;
+    if (r.Width() == 640)
+        movie_->SetRect(Bounds(r.Left + 2 * m.Left, r.Top + 2 * m.Top, 2 * m.Width(), 2 * m.Height()));
+    else
+        movie_->SetRect(Bounds(r.Left + m.Left, r.Top + m.Top, m.Width(), m.Height()));
 }
 
 int TOrvaneDraw::ColorDepth() const { return platform::Get().ColorDepth(); }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Application.h"
 #include "Exception.h"
@@ -41,7 +42,8 @@ public:
     bool LowResolution() const { return lowResolution_; }
     void SetLowResolution(bool value);
     bool UseMovie() const { return useMovie_; }
-    void SetUseMovie(bool value) { useMovie_ = value; }
+    // True makes the movie player, false releases it.
+    void SetUseMovie(bool value);
     std::function<void()> OnMain;
     std::function<void()> OnModeChange;
 
@@ -68,6 +70,16 @@ public:
     int ColorDepth() const;
     TPoint GetGameMousePos() const;
     void SetGameMousePos(const TPoint& pos);
+
+    // --- movies ---
+    void CreateFilterGraph();
+    // Plays the file at board point (X, Y), W by H board pixels, and returns when
+    // it has ended. Nothing without a movie player.
+    void PlayMovie(const std::string& fileName, int x, int y, int w, int h);
+    // Places the movie over MovieRect on the current ScreenRect.
+    void PositionVideo();
+    TRect MovieRect;
+    bool MoviePlaying = false;
 
     // --- handlers installed on the application and the form ---
     void ApplicationIdle(bool& done);
@@ -106,6 +118,7 @@ private:
     int64_t baseTime_ = 0;
     int framesThisSecond_ = 0;
     double framePeriod_ = 50.0;
+    std::unique_ptr<platform::MoviePlayer> movie_;
 };
 
 // The one screen component, made by the main form.

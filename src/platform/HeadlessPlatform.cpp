@@ -182,6 +182,42 @@ void* HeadlessPlatform::GetProcAddress(void* library, const char* name) {
     return Platform::GetProcAddress(library, name);
 }
 
+namespace {
+
+class HeadlessMoviePlayer : public MoviePlayer {
+public:
+    explicit HeadlessMoviePlayer(HeadlessPlatform& owner) : owner_(owner) {}
+    uint32_t Open(const std::string& path) override {
+        const MovieInfo info = ProbeMovie(path);
+        owner_.Trace("movie " + std::to_string(owner_.Frame() + 1) + " " + owner_.Sound().TracePath(path.c_str()) +
+                     " " + (info.result == kMovieOk ? std::to_string(info.durationMs) + " ms" : "refused"));
+        length_ = info.durationMs;
+        played_ = 0;
+        return info.result;
+    }
+    void SetRect(const TRect& rect) override {}
+    void Run() override { running_ = true; }
+    void Pause() override { running_ = false; }
+    void Stop() override { running_ = false; }
+    int WaitForEvent(int milliseconds) override {
+        const int64_t step = running_ ? std::min<int64_t>(milliseconds, length_ - played_) : milliseconds;
+        owner_.AdvanceClock(static_cast<uint64_t>(std::max<int64_t>(step, 0)));
+        if (running_) played_ += std::max<int64_t>(step, 0);
+        return running_ && played_ >= length_ ? kMovieComplete : kMovieNoEvent;
+    }
+
+private:
+    HeadlessPlatform& owner_;
+    int64_t length_ = 0, played_ = 0;
+    bool running_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<MoviePlayer> HeadlessPlatform::CreateMoviePlayer() {
+    return std::make_unique<HeadlessMoviePlayer>(*this);
+}
+
 void HeadlessPlatform::FrameCompleted() {
     ++frame_;
     // Directives of this frame run in script order; an action never adds directives.

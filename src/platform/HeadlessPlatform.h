@@ -61,6 +61,9 @@ public:
 
     void* GetProcAddress(void* library, const char* name) override;
 
+    // Movies play on the virtual clock for their own length; the trace shows them.
+    std::unique_ptr<MoviePlayer> CreateMoviePlayer() override;
+
     void FrameCompleted() override;
     void NoteScene(int scene) override;
     void NoteReset() override;

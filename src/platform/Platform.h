@@ -4,8 +4,11 @@
 #include <functional>
 #include <string>
 
+#include <memory>
+
 #include "Geometry.h"
 #include "Keys.h"
+#include "MoviePlayer.h"
 
 namespace platform {
 
@@ -85,6 +88,9 @@ public:
 
     // --- message box (caption, text, error icon); also written to standard error ---
     virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+
+    // --- movies: null when no media framework is at hand ---
+    virtual std::unique_ptr<MoviePlayer> CreateMoviePlayer() = 0;
 
     // --- shared libraries ---
     virtual void* LoadLibrary(const std::string& path);

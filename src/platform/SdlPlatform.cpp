@@ -262,17 +262,18 @@ void SdlPlatform::Present(const uint16_t* pixels, int width, int height, int pit
     if (!renderer_) return;
     const SDL_Rect source{0, 0, std::min(width, 320), std::min(height, 240)};
     SDL_UpdateTexture(texture_, &source, pixels, pitchBytes);
-    SDL_Rect target{dest.Left, dest.Top, dest.Width(), dest.Height()};
-    if (fullScreen_) {
-        int ox = 0, oy = 0;
-        const int scale = FullScreenScale(ox, oy);
-        target = {ox + dest.Left * scale, oy + dest.Top * scale, dest.Width() * scale,
-                  dest.Height() * scale};
-    }
+    boardTarget_ = WindowRect(dest);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, &source, &target);
+    SDL_RenderCopy(renderer_, texture_, &source, &boardTarget_);
     SDL_RenderPresent(renderer_);
+}
+
+SDL_Rect SdlPlatform::WindowRect(const TRect& rect) const {
+    if (!fullScreen_) return {rect.Left, rect.Top, rect.Width(), rect.Height()};
+    int ox = 0, oy = 0;
+    const int scale = FullScreenScale(ox, oy);
+    return {ox + rect.Left * scale, oy + rect.Top * scale, rect.Width() * scale, rect.Height() * scale};
 }
 
 int SdlPlatform::ColorDepth() {

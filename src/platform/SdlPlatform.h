@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "KeyTable.h"
+#include <SDL_rect.h>
+
 #include "Platform.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct _SDL_Joystick;
@@ -51,17 +54,23 @@ public:
 
     void MessageBox(const std::string& caption, const std::string& text) override;
 
+    std::unique_ptr<MoviePlayer> CreateMoviePlayer() override;
+
 private:
+    friend class SdlMoviePlayer;
     struct Timer;
     void HandleEvent(const SDL_Event& event);
     void UpdateJoystick();
     // Where a point of the display lands in the window in full screen.
     int FullScreenScale(int& offsetX, int& offsetY) const;
+    // A rectangle of the client area (window) or display (full screen) in window pixels.
+    SDL_Rect WindowRect(const TRect& rect) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool fullScreen_ = false;
+    SDL_Rect boardTarget_{0, 0, 0, 0}; // where the last Present put the board
     int displayWidth_ = 320, displayHeight_ = 240;
     std::atomic<bool> active_{true};
     KeyTable keys_;

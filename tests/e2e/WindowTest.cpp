@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "PlayerRun.h"
 #include "TestSupport.h"
@@ -40,17 +41,28 @@ TEST(Window, OpensAt640By480AndClosesCleanly) {
     EXPECT_NE(info.find("Height: 480"), std::string::npos) << info;
 }
 
-TEST(Window, PresentingScalesWithoutSmoothing) {
-    if (!Have("xvfb-run") || !Have("import")) GTEST_SKIP() << "xvfb-run or ImageMagick missing";
-    const std::string log = (std::filesystem::temp_directory_path() / "talmor-present.log").string();
-    const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' '" +
+// Runs the platform tests that need a display under a virtual one.
+void RunUnderDisplay(const std::string& filter) {
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("talmor-" + filter + "-" + std::to_string(::getpid()) + ".log")).string();
+    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' '" +
                                 testing_support::BuildPath("tests/platform_tests").string() +
-                                "' --gtest_filter='SdlPresent.*' >'" + log + "' 2>&1";
+                                "' --gtest_filter='" + filter + ".*' >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = testing_support::ReadFileBytes(log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+TEST(Window, PresentingScalesWithoutSmoothing) {
+    if (!Have("xvfb-run") || !Have("import")) GTEST_SKIP() << "xvfb-run or ImageMagick missing";
+    RunUnderDisplay("SdlPresent");
+}
+
+TEST(Window, MoviesPlayInTheirRectangle) {
+    if (!Have("xvfb-run") || !Have("import") || !Have("ffmpeg")) GTEST_SKIP() << "tools missing";
+    RunUnderDisplay("SdlMovie");
 }
 
 TEST(Window, HotKeysSwitchTheDoubledPictureAndFullScreen) {
