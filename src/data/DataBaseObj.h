@@ -47,7 +47,7 @@ public:
     // Resets first unless the file's size and age are those of the last load,
     // then parses it. A file that cannot be opened raises Exception.
     void LoadFromFile(const std::string& path);
-    // Talmor.zdb of the game folder, its letter case not minding.
+    // Talmor.zdb of the game folder, found whatever its letter case.
     void Load();
     // The header and every table's chunk, in table order.
     void SaveToStream(TByteWriter& stream);
