@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Canzovo.h"
+#include "DataBaseObj.h"
 #include "Files.h"
 #include "GameDataUnit.h"
 #include "GameScenes.h"
@@ -11,6 +12,7 @@
 #include "RunTime.h"
 #include "RuntimeData.h"
 #include "SaveData.h"
+#include "ZD_System.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -69,7 +71,8 @@ void TFormZavGameMain::FormShow() {
     Randomize();
     MultiInput = new TMultiInput();
     // Seam: the map tree and the empty current map are made here, and Talmor.zmt is read.
-    // Seam: the database is made here and Talmor.zdb is read.
+    ZavDataBase = new TZavDataBase();
+    ZavDataBase->Load();
     ZavgSaveData = new TZavgSaveData();
     ZavgSaveData->ResetAll();
     // Seam: the message pool and the message window are made here.
@@ -88,7 +91,9 @@ void TFormZavGameMain::FormDestroy() {
     CanzovoRelease();
     delete MultiInput;
     MultiInput = nullptr;
-    // Seam: the current map, the map tree and the database are freed here.
+    // Seam: the current map and the map tree are freed here.
+    delete ZavDataBase;
+    ZavDataBase = nullptr;
     delete ZavgSaveData;
     ZavgSaveData = nullptr;
     // Seam: the message pool and the message window are freed here.
@@ -114,7 +119,8 @@ void TFormZavGameMain::StartGame() {
 
 void TFormZavGameMain::SetupBattleTest() {
     ZavgSystem->SceneRequest = 2;
-    // Seam: the battle scene takes the database's test backdrop and allows escape here.
+    ZavBattleScene->BackdropName = DbSystem->BattleTestBackdrop;
+    ZavBattleScene->EscapeAllowed = 1;
     ZavBattleScene->TroopId = TroopIdParameter();
     // Seam: the party is made of the database's test heroes, equipped and recovered,
     // the usable items are stocked, and the battle music and start sound play here.

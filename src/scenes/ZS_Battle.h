@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "ZS_Base.h"
 
 class TZavBattleScene : public TZavScene {
@@ -9,4 +12,6 @@ public:
 
     // Set before the battle starts.
     int TroopId = 0;
+    std::string BackdropName;  // image in the "Backdrop" folder
+    uint8_t EscapeAllowed = 0; // else the escape command is refused
 };

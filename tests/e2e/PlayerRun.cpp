@@ -49,6 +49,9 @@ GameFolder::GameFolder(Player player)
     const fs::path exe = BuildFolder() / "Talmor";
     if (player == Player::Link) fs::create_symlink(exe, path_ / "Talmor");
     else fs::copy_file(exe, path_ / "Talmor");
+    // The player reads a database at start-up: one of only the header holds
+    // every table at its defaults.
+    Write("Talmor.zdb", "\x0BZavDataBase");
 }
 
 GameFolder::~GameFolder() {

@@ -1,0 +1,188 @@
+#include "DataBaseObj.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "RuntimeData.h"
+#include "ZD_Animation.h"
+#include "ZD_Attrib.h"
+#include "ZD_ChipSet.h"
+#include "ZD_CmnEvent.h"
+#include "ZD_Ground.h"
+#include "ZD_Item.h"
+#include "ZD_MonGroup.h"
+#include "ZD_Monster.h"
+#include "ZD_Player.h"
+#include "ZD_Skill.h"
+#include "ZD_Status.h"
+#include "ZD_Switch.h"
+#include "ZD_System.h"
+#include "ZD_Variable.h"
+#include "ZD_Vocabulary.h"
+
+TZavDataBase* ZavDataBase = nullptr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "Talmor.zdb";
+
+// Frees a table and clears its global.
+template <class TTable> void Free(TTable*& table) {
+    delete table;
+    table = nullptr;
+}
+
+// The file's modification time in whole seconds since the epoch, kept to 32
+// bits: only compared with the age of the last load.
+int32_t FileAge(const std::string& path) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec) return -1;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    return static_cast<int32_t>(static_cast<uint32_t>(seconds.count()));
+}
+
+} // namespace
+
+TZavDataBase::TZavDataBase() {
+    DbPlayer = new TZavPlayer();
+    DbSkill = new TZavSkill();
+    DbItem = new TZavItem();
+    DbMonster = new TZavMonster();
+    DbMonGroup = new TZavMonGroup();
+    DbGround = new TZavGround();
+    DbAttrib = new TZavAttrib();
+    DbStatus = new TZavStatus();
+    DbAnimation = new TZavAnimation();
+    DbChipSet = new TZavChipSet();
+    DbVocabulary = new TZavVocabulary();
+    DbSystem = new TZavSystem();
+    DbSwitch = new TZavSwitch();
+    DbVariable = new TZavVariable();
+    DbCommonEvent = new TZavCommonEvent();
+    Reset();
+}
+
+TZavDataBase::~TZavDataBase() {
+    Free(DbPlayer);
+    Free(DbSkill);
+    Free(DbItem);
+    Free(DbMonster);
+    Free(DbMonGroup);
+    Free(DbGround);
+    Free(DbAttrib);
+    Free(DbStatus);
+    Free(DbAnimation);
+    Free(DbChipSet);
+    Free(DbVocabulary);
+    Free(DbSystem);
+    Free(DbSwitch);
+    Free(DbVariable);
+    Free(DbCommonEvent);
+}
+
+std::array<TDataBaseTable, TZavDataBase::kTableCount> TZavDataBase::Tables() const {
+    return {{
+        {11, "DbPlayer", DbPlayer, nullptr},
+        {12, "DbSkill", DbSkill, nullptr},
+        {13, "DbItem", DbItem, nullptr},
+        {14, "DbMonster", DbMonster, nullptr},
+        {15, "DbMonGroup", DbMonGroup, nullptr},
+        {16, "DbGround", DbGround, nullptr},
+        {17, "DbAttrib", DbAttrib, nullptr},
+        {18, "DbStatus", DbStatus, nullptr},
+        {19, "DbAnimation", DbAnimation, nullptr},
+        {20, "DbChipSet", DbChipSet, nullptr},
+        {21, "DbVocabulary", nullptr, DbVocabulary},
+        {22, "DbSystem", nullptr, DbSystem},
+        {23, "DbSwitch", DbSwitch, nullptr},
+        {24, "DbVariable", DbVariable, nullptr},
+        {25, "DbCommonEvent", DbCommonEvent, nullptr},
+    }};
+}
+
+void TZavDataBase::ResetTable(TCatalog& list, int32_t n) {
+    list.Clear();
+    for (int32_t id = 1; id <= n; ++id)
+        list.GetOrCreate(id);
+}
+
+void TZavDataBase::Reset() {
+    for (const TDataBaseTable& table : Tables()) {
+        if (table.List)
+            ResetTable(*table.List, 1);
+        else
+            table.Record->Reset();
+    }
+    CachedSize = 0;
+    CachedAge = 0;
+}
+
+void TZavDataBase::LoadFromStream(TByteReader& stream) {
+    if (ReadCompactString(stream) != kHeader) throw EReadError();
+    const auto tables = Tables();
+    while (stream.Remaining() > 0) {
+        const int32_t chunkId = ReadCompactInt(stream);
+        // The table reads inside its body; whatever it leaves, the next chunk
+        // starts where the length says.
+        TByteReader body = ReadCompactSection(stream);
+        for (const TDataBaseTable& table : tables) {
+            if (table.ChunkId != chunkId) continue;
+            if (table.List)
+                table.List->LoadFromStream(body);
+            else
+                table.Record->LoadFromStream(body);
+        }
+    }
+}
+
+void TZavDataBase::LoadFromFile(const std::string& path) {
+    std::error_code ec;
+    std::ifstream file;
+    // Only a regular file: a folder or a pipe of that name is not a database.
+    if (fs::is_regular_file(path, ec)) file.open(path, std::ios::binary);
+    if (!file.is_open()) throw Exception("Cannot open file \"" + path + "\"");
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    if (end < 0) throw EReadError();
+    const auto size = static_cast<uint64_t>(end);
+    file.seekg(0);
+
+    const int32_t size32 = static_cast<int32_t>(static_cast<uint32_t>(size));
+    const int32_t age = FileAge(path);
+    if (size32 != CachedSize || age != CachedAge) {
+        Reset();
+        CachedSize = size32;
+        CachedAge = age;
+    }
+
+    TBytes image(size);
+    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(size));
+    if (static_cast<uint64_t>(file.gcount()) != size) throw EReadError();
+    file.close();
+    TByteReader reader(image);
+    LoadFromStream(reader);
+}
+
+void TZavDataBase::Load() {
+    const std::string found = ResolveGamePath(kFileName);
+    LoadFromFile(found.empty() ? GameFolder + kFileName : found);
+}
+
+void TZavDataBase::SaveToStream(TByteWriter& stream) {
+    WriteCompactString(stream, kHeader);
+    for (const TDataBaseTable& table : Tables()) {
+        TByteWriter body;
+        if (table.List)
+            table.List->SaveToStream(body);
+        else
+            table.Record->SaveToStream(body);
+        WriteCompactInt(stream, table.ChunkId);
+        WriteCompactInt(stream, static_cast<int32_t>(body.Bytes().size()));
+        stream.WriteBytes(body.Bytes());
+    }
+}

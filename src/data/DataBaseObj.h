@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Catalog.h"
+
+// One table of the database as the file stores it: its chunk id, the name of
+// its global, and the table itself (a list, or a single record).
+struct TDataBaseTable {
+    int32_t ChunkId;
+    const char* Name;
+    TCatalog* List;           // null for a single record
+    TCatalogBaseItem* Record; // null for a list
+};
+
+// Creates, owns and frees the fifteen database tables (each held in its Db*
+// global) and reads them from the database file Talmor.zdb. The player only
+// reads the file; the sample-game builder writes one.
+class TZavDataBase {
+public:
+    static constexpr int32_t kTableCount = 15;
+    static constexpr const char* kHeader = "ZavDataBase";
+
+    // Creates the tables in chunk order, then Reset.
+    TZavDataBase();
+    // Frees the tables in the same order.
+    ~TZavDataBase();
+    TZavDataBase(const TZavDataBase&) = delete;
+    TZavDataBase& operator=(const TZavDataBase&) = delete;
+
+    // The tables in creation and file order (chunks 11 to 25).
+    std::array<TDataBaseTable, kTableCount> Tables() const;
+
+    // Clears the list, then gives it n default items with ids 1 to n.
+    static void ResetTable(TCatalog& list, int32_t n);
+    // One default item in every list, the default vocabulary and system
+    // record; the cached size and age 0.
+    void Reset();
+
+    // The file image: the header, then chunks up to the end with no
+    // terminator. Every chunk is read within the length it gives; unknown ids
+    // are passed over. A wrong header, or a chunk that reaches past the end,
+    // raises EReadError.
+    void LoadFromStream(TByteReader& stream);
+    // Resets first unless the file's size and age are those of the last load,
+    // then parses it. A file that cannot be opened raises Exception.
+    void LoadFromFile(const std::string& path);
+    // Talmor.zdb of the game folder, found whatever its letter case.
+    void Load();
+    // The header and every table's chunk, in table order.
+    void SaveToStream(TByteWriter& stream);
+
+    // Of the file at the last load; 0 after Reset. The size is kept to its
+    // low 32 bits, the age is the modification time in whole seconds.
+    int32_t CachedSize = 0;
+    int32_t CachedAge = 0;
+};
+
+// The database; the main form creates and frees it.
+extern TZavDataBase* ZavDataBase;

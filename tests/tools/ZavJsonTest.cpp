@@ -1,0 +1,199 @@
+// zav_json run on the sample game's database and on databases made here.
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/wait.h>
+
+#include "DataBaseObj.h"
+#include "JsonValue.h"
+#include "TestSupport.h"
+#include "ZD_Switch.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+ToolRun RunTool(const std::string& tool, const std::string& argument, const TempDir& folder) {
+    const auto out = folder / "out.txt", err = folder / "err.txt";
+    const std::string command = "'" + testing_support::BuildPath(tool).string() + "' '" + argument +
+                                "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = testing_support::ReadFileBytes(out);
+    run.err = testing_support::ReadFileBytes(err);
+    return run;
+}
+
+// The sample game, built once for the whole suite, and its database printed.
+class SampleDatabase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempDir();
+        const std::string game = (folder_->Path() / "game").string();
+        ASSERT_EQ(RunTool("build_sample_game", game, *folder_).exitCode, 0);
+        const ToolRun run = RunTool("zav_json", game + "/Talmor.zdb", *folder_);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        json_ = new JsonValue(ParseJson(run.out));
+    }
+    static void TearDownTestSuite() {
+        delete json_;
+        delete folder_;
+    }
+    void SetUp() override { ASSERT_NE(json_, nullptr) << "the sample database was not printed"; }
+    const JsonValue& Json() const { return *json_; }
+
+    static TempDir* folder_;
+    static JsonValue* json_;
+};
+TempDir* SampleDatabase::folder_ = nullptr;
+JsonValue* SampleDatabase::json_ = nullptr;
+
+// The Describe table of a record, as the comparison below walks it.
+class Fields : public TCatalogFields {
+public:
+    explicit Fields(TCatalogBaseItem& record) : TCatalogFields(kEveryChunk, false) {
+        record.Describe(*this);
+    }
+    std::vector<std::pair<int32_t, TCatalogVarData>> entries;
+
+protected:
+    void Field(int32_t chunkId, const TCatalogVarData& var) override {
+        entries.emplace_back(chunkId, var);
+    }
+};
+
+// Every described field of the record is in the object under its name, with
+// a value of its kind, down through nested records and lists.
+void ExpectEveryField(const JsonValue& object, TCatalogBaseItem& record, const std::string& at) {
+    ASSERT_EQ(object.kind, JsonValue::Object) << at;
+    const Fields fields(record);
+    std::map<std::string, int> uses;
+    for (const auto& [id, var] : fields.entries)
+        ++uses[var.Name];
+    for (const auto& [id, var] : fields.entries) {
+        const std::string key =
+            uses[var.Name] > 1 ? var.Name + ("#" + std::to_string(id)) : std::string(var.Name);
+        const std::string where = at + "." + key;
+        ASSERT_TRUE(object.Has(key)) << where;
+        const JsonValue& value = object[key];
+        switch (var.Kind) {
+        case fkString:
+            EXPECT_EQ(value.kind, JsonValue::String) << where;
+            break;
+        case fkFixed:
+            EXPECT_EQ(value.kind, var.Size == 1 ? JsonValue::Number : JsonValue::Array) << where;
+            break;
+        case fkBlock:
+            EXPECT_EQ(value.items.size(), static_cast<const TBytes*>(var.Data)->size()) << where;
+            break;
+        case fkList: {
+            const auto& list = *static_cast<const TCatalog*>(var.Data);
+            ASSERT_EQ(value.items.size(), static_cast<size_t>(list.Count())) << where;
+            for (int32_t i = 0; i < list.Count(); ++i) {
+                EXPECT_EQ(value[i]["Id"].number, list.ItemAt(i)->Id) << where;
+                ExpectEveryField(value[i], *list.ItemAt(i), where + "[" + std::to_string(i) + "]");
+            }
+            break;
+        }
+        case fkRecord:
+            ExpectEveryField(value, *static_cast<TCatalogBaseItem*>(var.Data), where);
+            break;
+        default:
+            EXPECT_EQ(value.kind, JsonValue::Number) << where;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(SampleDatabase, PrintsEveryFieldOfEveryTable) {
+    TZavDataBase db;
+    db.LoadFromFile((folder_->Path() / "game/Talmor.zdb").string());
+    EXPECT_EQ(Json()["Header"].text, "ZavDataBase");
+    for (const TDataBaseTable& table : db.Tables()) {
+        const JsonValue& printed = Json()[table.Name];
+        if (table.Record) {
+            ExpectEveryField(printed, *table.Record, table.Name);
+            continue;
+        }
+        ASSERT_EQ(printed.items.size(), static_cast<size_t>(table.List->Count())) << table.Name;
+        EXPECT_GE(table.List->Count(), table.ChunkId == 20 ? 1 : 2) << table.Name;
+        for (int32_t i = 0; i < table.List->Count(); ++i)
+            ExpectEveryField(printed[i], *table.List->ItemAt(i), table.Name);
+    }
+}
+
+TEST_F(SampleDatabase, ShowsTheValuesTheFileHolds) {
+    const JsonValue& alex = Json()["DbPlayer"][0];
+    EXPECT_EQ(alex["Id"].number, 1);
+    EXPECT_EQ(alex["Name"].text, "Alex");
+    EXPECT_EQ(alex["Curves"].items.size(), 600u); // fifty 16-bit values a curve, as bytes
+    EXPECT_EQ(alex["Learning"][0]["SkillId"].number, 1);
+    EXPECT_EQ(Json()["DbItem"][0]["ItemType"].number, 1);
+    EXPECT_EQ(Json()["DbSwitch"][2]["Name"].text, "\u30bf\u30a4\u30e0"); // from Shift-JIS
+    // The three shop sets reuse their names: each carries its chunk id.
+    EXPECT_EQ(Json()["DbVocabulary"]["Greeting#41"].text, "Welcome to the armoury.");
+    EXPECT_EQ(Json()["DbVocabulary"]["Greeting#54"].text, "Potions and remedies.");
+    EXPECT_EQ(Json()["DbVocabulary"]["OfferPrefix#85"].text, "Rest here for ");
+    EXPECT_EQ(Json()["DbVocabulary"]["Victory"].text, "Victory!");
+    const JsonValue& system = Json()["DbSystem"];
+    EXPECT_EQ(system["BattleTestBackdrop"].text, "Grassland");
+    EXPECT_EQ(system["PartyMembers"].items.size(), 4u);
+    EXPECT_EQ(system["BattleTestParty"][0]["Equipment[0]"].number, 1);
+    EXPECT_EQ(system["TitleMusic"]["FileName"].text, "Title");
+    // Scripts add their unpacked lines.
+    const JsonValue& greeting = Json()["DbCommonEvent"][0]["Script"];
+    ASSERT_EQ(greeting.items.size(), 4u);
+    EXPECT_EQ(greeting[1]["Code"].number, 10110);
+    EXPECT_EQ(greeting[1]["Text"].text, "Welcome to Sample Quest!");
+    EXPECT_EQ(Json()["DbCommonEvent"][1]["Script"][0]["Params"][0].number, 20);
+    EXPECT_EQ(Json()["DbMonGroup"][0]["Pages"][0]["Trigger"]["TurnStart"].number, 1);
+}
+
+TEST(ZavJson, EscapesTextAndShowsBytesThatDoNotConvert) {
+    TempDir folder;
+    {
+        TZavDataBase db;
+        TZavDataBase::ResetTable(*DbSwitch, 3);
+        DbSwitch->ById(1).Name = "say \"hi\"\\\n\t\x01";
+        DbSwitch->ById(2).Name = "\x82\xA0"
+                                 "A\x81"; // a kana, a letter, a lead byte at the end
+        DbSwitch->ById(3).Name = "\x85\x40"
+                                 "B\xA0."; // an unmapped pair and an unmapped byte
+        TByteWriter image;
+        db.SaveToStream(image);
+        folder.Write("Talmor.zdb", std::string(image.Bytes().begin(), image.Bytes().end()));
+    }
+    const ToolRun run = RunTool("zav_json", (folder / "Talmor.zdb").string(), folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("Name": "say \"hi\"\\\n\t\u0001")"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Name\": \"\u3042A\\udc81\""), std::string::npos) << run.out;
+    // Each byte of the unmapped pair counts alone: 0x40 is '@'.
+    EXPECT_NE(run.out.find(R"("Name": "\udc85@B\udca0.")"), std::string::npos) << run.out;
+    EXPECT_NO_THROW(ParseJson(run.out));
+}
+
+TEST(ZavJson, FilesItCannotReadEndWithAMessageAndStatusOne) {
+    TempDir folder;
+    folder.Write("short.zdb", "\x0BZavDataBase\x0B\x05\x01");
+    folder.Write("other.bin", "\x0AZavMapUnit");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"absent.zdb", "Cannot open file"},
+        {"short.zdb", "Stream read error"},
+        {"other.bin", "is no file this tool knows"},
+    };
+    for (const auto& [name, message] : cases) {
+        const ToolRun run = RunTool("zav_json", (folder / name).string(), folder);
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << name;
+    }
+}
