@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
@@ -45,18 +46,6 @@ std::vector<int32_t> Ids(const TCatalog& list) {
 void Fill(TEntries& list, std::initializer_list<int32_t> ids) {
     for (int32_t id : ids)
         list.GetOrCreate(id).Name = "#" + std::to_string(id);
-}
-
-Bytes Saved(TCatalog& list) {
-    TByteWriter writer;
-    list.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalog& list, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    list.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
 }
 
 TEST(Catalog, FindByIdTakesPositionIdMinus1FirstAndScansOtherwise) {

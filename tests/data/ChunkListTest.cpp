@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
@@ -94,19 +95,7 @@ public:
     std::vector<uint16_t> Cells;
 };
 
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
 // Loads and checks that the whole ChunkList was taken.
-template <class TRecord> void Load(TRecord& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
-
 std::unique_ptr<TSampleItem> Loaded(const Bytes& bytes) {
     auto item = std::make_unique<TSampleItem>(1);
     Load(*item, bytes);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
@@ -35,18 +36,6 @@ struct TReferenced {
     }
     TCatalogOf<TNamed> Table;
 };
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalogBaseItem& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 void Set(TIdByteTable& table, TBytes bytes) {
     table.Count = static_cast<int32_t>(bytes.size());

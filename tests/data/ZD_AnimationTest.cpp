@@ -3,22 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
 namespace {
-
-template <class TRecord> Bytes Saved(TRecord& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-template <class TRecord> void Load(TRecord& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 std::vector<int32_t> Ids(const TCatalog& list) {
     std::vector<int32_t> ids;

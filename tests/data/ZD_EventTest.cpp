@@ -4,22 +4,11 @@
 #include <initializer_list>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
 namespace {
-
-template <class TRecord> Bytes Saved(TRecord& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-template <class TRecord> void Load(TRecord& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 TZavEventScriptLine Line(int32_t code, int32_t indent, std::string text,
                          std::initializer_list<int32_t> params) {

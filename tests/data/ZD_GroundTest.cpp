@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
 namespace {
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
 
 TEST(Terrain, AResetTerrainWritesOnlyItsDisplayModeAndIsForTheAirshipAlone) {
     TZavGroundItem terrain(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 #include "ZD_Attrib.h"
 #include "ZD_Player.h"
 #include "ZD_Status.h"
@@ -36,18 +37,6 @@ private:
     TZavAttrib attributes_;
     TZavPlayer heroes_;
 };
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalogBaseItem& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 TEST_F(Item, AnItemWithoutChunksIsAPlainItemUsedOnceByEveryHero) {
     TZavItemItem item(1);

@@ -3,21 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
 namespace {
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-template <class T> void Load(T& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-}
 
 } // namespace
 

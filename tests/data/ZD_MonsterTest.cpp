@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 #include "ZD_Attrib.h"
 #include "ZD_Status.h"
 
@@ -31,18 +32,6 @@ private:
     TZavStatus conditions_;
     TZavAttrib attributes_;
 };
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalogBaseItem& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 // A pattern in its reset state writes only its three one-byte fields.
 const ChunkList kPlainAttack = ChunkList().Byte(1, 0).Byte(2, 0).Byte(5, 0);

@@ -4,22 +4,11 @@
 #include <optional>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
 namespace {
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalogBaseItem& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 std::vector<int32_t> Codes(const TZavMoveRoute& route) {
     std::vector<int32_t> codes;

@@ -3,22 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 
 using namespace testing_support;
 
 namespace {
-
-Bytes Saved(TCatalogBaseItem& record) {
-    TByteWriter writer;
-    record.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalogBaseItem& record, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    record.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 TEST(Condition, TheDeathConditionResetsToCannotActPersistentAndFirstInPriority) {
     TZavStatusItem death(DeathCondition);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "Records.h"
 #include "ZD_Variable.h"
 
 using namespace testing_support;
@@ -20,18 +21,6 @@ template <> struct Names<TZavVariable> {
 template <class TList> class NameList : public ::testing::Test {};
 using NameLists = ::testing::Types<TZavSwitch, TZavVariable>;
 TYPED_TEST_SUITE(NameList, NameLists);
-
-Bytes Saved(TCatalog& list) {
-    TByteWriter writer;
-    list.SaveToStream(writer);
-    return writer.Bytes();
-}
-
-void Load(TCatalog& list, const Bytes& bytes) {
-    TByteReader reader(bytes);
-    list.LoadFromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u);
-}
 
 TYPED_TEST(NameList, AnItemWritesOnlyAName) {
     TypeParam list;
