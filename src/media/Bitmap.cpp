@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "RuntimeData.h"
+
 void TBitmap::SetSize(int width, int height, int bitsPerPixel) {
     Width = std::max(width, 0);
     Height = std::max(height, 0);
@@ -51,7 +53,8 @@ uint32_t TImageByteReader::U32BE() {
 std::string ReadWholeFile(const std::string& fileName) {
     std::error_code ec;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(fileName, ec)) in.open(fileName, std::ios::binary);
+    if (IsGameFile(fileName) && std::filesystem::is_regular_file(fileName, ec))
+        in.open(fileName, std::ios::binary);
     if (!in.is_open()) throw Exception("Cannot open file \"" + fileName + "\"");
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) RaiseReadError();

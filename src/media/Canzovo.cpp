@@ -1,6 +1,7 @@
 #include "Canzovo.h"
 
 #include "Platform.h"
+#include "RuntimeData.h"
 
 namespace {
 
@@ -42,7 +43,11 @@ template <typename F, typename... Args> int Call(Entry e, Args... args) {
 
 int CallNoArgs(Entry e) { return Call<NoArgs>(e); }
 int CallInt(Entry e, int v) { return Call<IntArg>(e, v); }
-int CallPath(Entry e, const std::string& path) { return Call<PathArg>(e, path.c_str()); }
+// A name that no search found reaches the library as an empty path, which it
+// refuses: it must not open anything outside the game and package folders.
+std::string GamePath(const std::string& path) { return IsGameFile(path) ? path : ""; }
+
+int CallPath(Entry e, const std::string& path) { return Call<PathArg>(e, GamePath(path).c_str()); }
 
 } // namespace
 
@@ -85,7 +90,7 @@ int CanzovoGetMusicPlaying() { return CallNoArgs(eGetMusicPlaying); }
 int CanzovoGetMusicLooping() { return CallNoArgs(eGetMusicLooping); }
 int CanzovoPlaySound(const std::string& path) { return CallPath(ePlaySound, path); }
 int CanzovoPlaySoundEx(const std::string& path, int volume, int tempo, int balance) {
-    return Call<SoundExArgs>(ePlaySoundEx, path.c_str(), volume, tempo, balance);
+    return Call<SoundExArgs>(ePlaySoundEx, GamePath(path).c_str(), volume, tempo, balance);
 }
 int CanzovoStopSound() { return CallNoArgs(eStopSound); }
 int CanzovoCacheSound(const std::string& path) { return CallPath(eCacheSound, path); }

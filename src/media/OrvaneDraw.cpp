@@ -4,6 +4,7 @@
 #include <new>
 
 #include "DirectShow.h"
+#include "RuntimeData.h"
 
 TOrvaneDraw* OrvaneDraw = nullptr;
 
@@ -284,7 +285,7 @@ void TOrvaneDraw::PlayMovie(const std::string& fileName, int x, int y, int w, in
             d.ResetClock();
         }
     } cleanUp{*this};
-    CheckDirectShow(movie_->Open(fileName));
+    CheckDirectShow(movie_->Open(IsGameFile(fileName) ? fileName : ""));
     PositionVideo();
     MoviePlaying = true;
     movie_->Run();

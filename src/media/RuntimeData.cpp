@@ -1,5 +1,6 @@
 #include "RuntimeData.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "Files.h"
@@ -38,6 +39,29 @@ std::string RuntimePackageFolder() {
 
 std::string ResolveGamePath(const std::string& name) {
     return platform::ResolveFile(GameFolder, name);
+}
+
+namespace {
+
+bool Inside(const std::filesystem::path& path, const std::string& folder) {
+    std::error_code ec;
+    if (folder.empty()) return false;
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec) return false;
+    auto r = root.begin(), p = path.begin();
+    for (; r != root.end(); ++r, ++p)
+        if (p == path.end() || *p != *r) return false;
+    return true;
+}
+
+} // namespace
+
+bool IsGameFile(const std::string& path) {
+    if (GameFolder.empty()) return true;
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    if (ec || !std::filesystem::is_regular_file(real, ec)) return false;
+    return Inside(real, GameFolder) || Inside(real, RuntimePackageFolder());
 }
 
 bool IsFullPackage() {

@@ -24,6 +24,12 @@ void FinalizeRuntimeData();
 // empty when there is none.
 std::string ResolveGamePath(const std::string& name);
 
+// Whether a path may be opened as a game file: a regular file inside the game
+// folder or the package folder (links followed). Names from game data that no
+// search found must not reach anything outside them. Without a game folder (tools
+// and tests) every path may.
+bool IsGameFile(const std::string& path);
+
 // RuntimePackagePath from the settings store, with a trailing '/' when not empty.
 std::string RuntimePackageFolder();
 // FullPackageFlag of section [Talmor] in the game folder's Talmor.ini.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Headless.h"
+#include "RuntimeData.h"
 #include "TestSupport.h"
 
 namespace {
@@ -49,4 +50,21 @@ TEST_F(BridgeFixture, AFolderWithoutTheLibraryLoadsNothing) {
     LoadCanzovo(empty.Path().string());
     EXPECT_FALSE(CanzovoLoaded());
     EXPECT_EQ(CanzovoCreate(), 0);
+}
+
+TEST_F(BridgeFixture, NamesOutsideTheGameFolderReachTheLibraryEmpty) {
+    testing_support::TempDir game, outside;
+    GameFolder = game.Path().string() + "/";
+    const std::string inside = game.Write("Sound/door.wav", "RIFF").string();
+    const std::string secret = outside.Write("secret.wav", "RIFF").string();
+    LoadCanzovo(TALMOR_BUILD_DIR);
+    CanzovoPlaySoundEx(inside, 100, 100, 50);
+    CanzovoPlaySoundEx(secret, 100, 100, 50);
+    CanzovoPlaySoundEx("door", 100, 100, 50);
+    GameFolder.clear();
+    const auto lines = SoundLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "sound 1 CanzovoPlaySoundEx " + inside + " 100 100 50");
+    EXPECT_EQ(lines[1], "sound 1 CanzovoPlaySoundEx  100 100 50");
+    EXPECT_EQ(lines[2], "sound 1 CanzovoPlaySoundEx  100 100 50");
 }

@@ -87,3 +87,24 @@ TEST_F(FolderFixture, RiffTestReadsTheFirstFourBytes) {
     EXPECT_FALSE(IsRiffFile(game.Write("c.mpg", "\x00\x00\x01\xBA").string()));
     EXPECT_FALSE(IsRiffFile((game / "missing.avi").string()));
 }
+
+TEST_F(FolderFixture, OnlyFilesInsideTheGameAndPackageFoldersAreGameFiles) {
+    testing_support::TempDir outside;
+    const std::string inGame = game.Write("Sound/door.wav", "x").string();
+    const std::string inPackage = package.Write("Sound/bell.wav", "x").string();
+    const std::string elsewhere = outside.Write("secret.wav", "x").string();
+    std::filesystem::create_symlink(elsewhere, game / "Sound/link.wav");
+    EXPECT_TRUE(IsGameFile(inGame));
+    EXPECT_FALSE(IsGameFile(inPackage)); // no package set up yet
+    SetPackage(package.Path().string());
+    EXPECT_TRUE(IsGameFile(inPackage));
+    for (const std::string& path : {elsewhere, (game / "Sound/link.wav").string(), std::string("door"),
+                                    GameFolder + "Sound/../../" + outside.Path().filename().string() +
+                                        "/secret.wav",
+                                    (game / "Sound").string(), std::string("/etc/passwd")})
+        EXPECT_FALSE(IsGameFile(path)) << path;
+    // What the search gives back when it finds nothing names nothing that opens.
+    const std::string bare = FindResourceFile(elsewhere, "Picture", ImageExtensions);
+    EXPECT_EQ(bare, elsewhere);
+    EXPECT_FALSE(IsGameFile(bare));
+}
