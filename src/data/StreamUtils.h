@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "Exception.h"
+#include "ReadError.h"
 
 // Every data file of a game is read whole into memory and parsed from there;
 // stored records are written into a growing buffer.
 using TBytes = std::vector<uint8_t>;
-
-// A file that ends early or claims more bytes than it holds.
-class EReadError : public Exception {
-public:
-    EReadError() : Exception("Stream read error") {}
-    using Exception::Exception;
-};
 
 // Reads a byte buffer front to back. Every read is checked against what
 // remains, so a length taken from the data can never reach past the buffer.

@@ -7,15 +7,10 @@
 #include <vector>
 
 #include "Exception.h"
+#include "ReadError.h"
 
 // A picture that cannot be read or used as an image.
 class EInvalidGraphic : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// Reading past the end of a stream: "Stream read error".
-class EReadError : public Exception {
 public:
     using Exception::Exception;
 };
@@ -54,11 +49,11 @@ struct TBitmap {
     const uint8_t* Row(int y) const { return Pixels.data() + y * RowBytes(); }
 };
 
-// Bounded reading over bytes held in memory; every read past the end raises
-// EReadError.
-class TByteReader {
+// Bounded reading over an image file's bytes held in memory; every read past
+// the end raises EReadError. (The data files' chunks have TByteReader.)
+class TImageByteReader {
 public:
-    explicit TByteReader(std::string_view data) : data_(data) {}
+    explicit TImageByteReader(std::string_view data) : data_(data) {}
 
     size_t Remaining() const { return data_.size() - pos_; }
     std::string_view Take(size_t count);
