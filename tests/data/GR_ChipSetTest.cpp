@@ -514,6 +514,27 @@ TEST_F(ChipSetGraphicTest, RefusedCellsAreAssertionFailures) {
     EXPECT_TRUE(failsInThisUnit([&] { graphic.IsLowerTileOpaque(99999); }));
 }
 
+// Every id a map layer can hold, on an image of the wrong size, with counters
+// of any sign and squares reaching off the board: nothing is read or written
+// out of bounds (the sanitizer run checks), and only the refused ids raise.
+TEST_F(ChipSetGraphicTest, EveryTileIdStaysInBounds) {
+    Load(NoiseImage(50, 300, 2));
+    TOrvaneBoard board;
+    board.SetSize(64, 48);
+    const int32_t counters[] = {0, -1, -25, INT32_MAX, INT32_MIN};
+    const TPoint places[] = {{-9, -9}, {56, 40}, {20, 10}};
+    const int sizes[] = {16, 7, 33, 1, 0};
+    for (int32_t id = 0; id <= 65535; ++id) {
+        if (id >= 5144 && id < 10000) continue;
+        for (int k = 0; k < (id % 97 == 0 ? 5 : 1); ++k)
+            graphic.DrawCell(board, places[k % 3].X, places[k % 3].Y, sizes[k], id, counters[k]);
+        graphic.SetTransparent(id % 2 == 0);
+        graphic.SetTranslucency(id % 9);
+    }
+    for (int32_t id = -70000; id <= 170000; id += 7)
+        if (id < 5144 || id > 99999) graphic.IsLowerTileOpaque(id);
+}
+
 // --- pictures ---
 
 // Neighbour pattern of a cell in a shape: its borders where a side neighbour is
