@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BuildTrigTables();
     TBitmap bitmap;
     try {
-        TByteReader stream(std::string_view(reinterpret_cast<const char*>(data), size));
+        TImageReader stream(std::string_view(reinterpret_cast<const char*>(data), size));
         ReadPng(bitmap, stream);
     } catch (const Exception&) {
         return 0;
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string again;
         WritePng(bitmap, again);
         TBitmap back;
-        TByteReader stream(again);
+        TImageReader stream(again);
         ReadPng(back, stream);
         if (back.Pixels != bitmap.Pixels || back.Width != bitmap.Width) __builtin_trap();
     }

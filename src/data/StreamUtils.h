@@ -12,13 +12,6 @@
 // stored records are written into a growing buffer.
 using TBytes = std::vector<uint8_t>;
 
-// A file that ends early or claims more bytes than it holds.
-class EReadError : public Exception {
-public:
-    EReadError() : Exception("Stream read error") {}
-    using Exception::Exception;
-};
-
 // Reads a byte buffer front to back. Every read is checked against what
 // remains, so a length taken from the data can never reach past the buffer.
 // The buffer must outlive the reader.

@@ -16,23 +16,23 @@ void RaiseReadError() {
     throw EReadError("Stream read error");
 }
 
-std::string_view TByteReader::Take(size_t count) {
+std::string_view TImageReader::Take(size_t count) {
     if (count > Remaining()) RaiseReadError();
     const std::string_view part = data_.substr(pos_, count);
     pos_ += count;
     return part;
 }
 
-uint8_t TByteReader::Byte() {
+uint8_t TImageReader::Byte() {
     return static_cast<uint8_t>(Take(1)[0]);
 }
 
-uint16_t TByteReader::U16LE() {
+uint16_t TImageReader::U16LE() {
     const std::string_view b = Take(2);
     return static_cast<uint16_t>(static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8);
 }
 
-uint32_t TByteReader::U32LE() {
+uint32_t TImageReader::U32LE() {
     const std::string_view b = Take(4);
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
@@ -40,7 +40,7 @@ uint32_t TByteReader::U32LE() {
     return v;
 }
 
-uint32_t TByteReader::U32BE() {
+uint32_t TImageReader::U32BE() {
     const std::string_view b = Take(4);
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
@@ -72,7 +72,7 @@ constexpr uint32_t kRle8 = 1;
 // Run-length data: pairs of count and index, or escapes for the end of a row, the
 // end of the picture, a jump, or a run of literal indices (padded to 16 bits).
 // Rows are counted from the bottom; whatever lands outside the picture is dropped.
-void DecodeRle8(TBitmap& bitmap, TByteReader& in) {
+void DecodeRle8(TBitmap& bitmap, TImageReader& in) {
     const int64_t width = bitmap.Width, height = bitmap.Height;
     int64_t x = 0, y = 0;
     const auto put = [&](uint8_t index) {
@@ -106,7 +106,7 @@ void DecodeRle8(TBitmap& bitmap, TByteReader& in) {
 } // namespace
 
 void ReadBmp(TBitmap& bitmap, std::string_view data) {
-    TByteReader in(data);
+    TImageReader in(data);
     if (in.Take(2) != "BM") RaiseInvalidBmp();
     in.Skip(8); // file size and two reserved words
     const uint32_t pixelOffset = in.U32LE();
@@ -152,7 +152,7 @@ void ReadBmp(TBitmap& bitmap, std::string_view data) {
     }
 
     if (pixelOffset > data.size()) RaiseReadError();
-    TByteReader pixels(data.substr(pixelOffset));
+    TImageReader pixels(data.substr(pixelOffset));
     if (compression == kRle8) {
         bitmap.SetSize(static_cast<int>(width), static_cast<int>(height), 8);
         DecodeRle8(bitmap, pixels);

@@ -14,12 +14,6 @@ public:
     using Exception::Exception;
 };
 
-// Reading past the end of a stream: "Stream read error".
-class EReadError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 struct TPaletteEntry {
     uint8_t Red = 0;
     uint8_t Green = 0;
@@ -54,11 +48,11 @@ struct TBitmap {
     const uint8_t* Row(int y) const { return Pixels.data() + y * RowBytes(); }
 };
 
-// Bounded reading over bytes held in memory; every read past the end raises
-// EReadError.
-class TByteReader {
+// Bounded reading over an image file held in memory; every read past the end
+// raises EReadError.
+class TImageReader {
 public:
-    explicit TByteReader(std::string_view data) : data_(data) {}
+    explicit TImageReader(std::string_view data) : data_(data) {}
 
     size_t Remaining() const { return data_.size() - pos_; }
     std::string_view Take(size_t count);

@@ -43,7 +43,7 @@ uint8_t Paeth(int left, int up, int upLeft) {
 // as their bytes arrive, so image data may be split anywhere.
 class PngDecoder {
 public:
-    PngDecoder(TBitmap& bitmap, TByteReader& in) : bitmap_(bitmap), in_(in) {
+    PngDecoder(TBitmap& bitmap, TImageReader& in) : bitmap_(bitmap), in_(in) {
         if (inflateInit(&zs_) != Z_OK) RaiseZlibError();
     }
     ~PngDecoder() { inflateEnd(&zs_); }
@@ -142,7 +142,7 @@ private:
     }
 
     TBitmap& bitmap_;
-    TByteReader& in_;
+    TImageReader& in_;
     z_stream zs_{};
     bool haveHeader_ = false;
     int colorType_ = 0;
@@ -232,7 +232,7 @@ void UnfilterRow(uint8_t* current, const uint8_t* previous, int bytesPerPixel, i
     }
 }
 
-void ReadPng(TBitmap& bitmap, TByteReader& stream) {
+void ReadPng(TBitmap& bitmap, TImageReader& stream) {
     if (stream.Take(kSignature.size()) != kSignature) RaiseInvalidPng();
     PngDecoder decoder(bitmap, stream);
     decoder.Run();
@@ -276,6 +276,6 @@ void WritePng(const TBitmap& image, std::string& out) {
 
 void LoadPngFile(TBitmap& bitmap, const std::string& fileName) {
     const std::string bytes = ReadWholeFile(fileName);
-    TByteReader stream(bytes);
+    TImageReader stream(bytes);
     ReadPng(bitmap, stream);
 }

@@ -10,7 +10,7 @@
 
 // Reads one image from the reader's position into Bitmap (8 bits with a palette,
 // or 24 bits blue, green, red).
-void ReadPng(TBitmap& bitmap, TByteReader& stream);
+void ReadPng(TBitmap& bitmap, TImageReader& stream);
 // Appends the image: an 8-bit image as a palette PNG, a 24-bit one as truecolour.
 void WritePng(const TBitmap& image, std::string& out);
 void LoadPngFile(TBitmap& bitmap, const std::string& fileName);

@@ -45,7 +45,7 @@ void LoadImageFile(TBitmap& bitmap, const std::string& fileName) {
     if (bytes.size() < 4) RaiseReadError();
     const std::string_view magic = std::string_view(bytes).substr(0, 4);
     if (magic == "\x89PNG") {
-        TByteReader stream(bytes);
+        TImageReader stream(bytes);
         ReadPng(bitmap, stream);
     } else if (magic == "XYZ1") {
         ReadXyz(bitmap, bytes);

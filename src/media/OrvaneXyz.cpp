@@ -25,7 +25,7 @@ struct DeflateGuard {
 } // namespace
 
 void ReadXyz(TBitmap& bitmap, std::string_view data) {
-    TByteReader in(data);
+    TImageReader in(data);
     if (in.Take(4) != "XYZ1") throw EInvalidGraphic("Invalid XYZ Image");
     const int width = in.U16LE();
     const int height = in.U16LE();

@@ -20,6 +20,14 @@ public:
     using Exception::Exception;
 };
 
+// Data that end early or claim more bytes than they hold: every reader of
+// files and stored records raises this one class.
+class EReadError : public Exception {
+public:
+    EReadError() : Exception("Stream read error") {}
+    using Exception::Exception;
+};
+
 // Raised by Assert: "Assertion failure" with the source file and line.
 [[noreturn]] void AssertionFailure(const char* file, int line);
 

@@ -73,7 +73,7 @@ std::string Written(const TBitmap& image) {
 
 TBitmap Read(const std::string& png) {
     TBitmap image;
-    TByteReader stream(png);
+    TImageReader stream(png);
     ReadPng(image, stream);
     return image;
 }
@@ -324,7 +324,7 @@ TEST(PngTest, ChunksBeforeTheHeaderDecodeNothing) {
         {{"IDAT", Deflate(std::string(3, '\1'))}, {"IHDR", Header(2, 1, 8, 3)}, {"IEND", ""}});
     TBitmap image;
     image.SetSize(5, 5, 8); // whatever the bitmap held before plays no part
-    TByteReader stream(png);
+    TImageReader stream(png);
     ReadPng(image, stream);
     EXPECT_EQ(image.Width, 2);
     EXPECT_EQ(image.Pixels, (std::vector<uint8_t>{0, 0})) << "rows never reached stay 0";

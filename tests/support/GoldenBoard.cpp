@@ -45,7 +45,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     TBitmap expected;
     try {
         const std::string bytes = testing_support::ReadFileBytes(expectedPath);
-        TByteReader stream(bytes);
+        TImageReader stream(bytes);
         ReadPng(expected, stream);
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "cannot read " << expectedPath << ": " << e.what();
