@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "ExtraFont.h"
 #include "GlyphRenderer.h"
@@ -133,11 +134,16 @@ void TZavSystemGraphic::DrawWindow(TOrvaneSheet& sheet, int x, int y, int width,
     const int64_t endRow = std::min<int64_t>(height, int64_t{sheet.GetHeight()} - y);
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t{x});
     const int64_t endColumn = std::min<int64_t>(width, int64_t{sheet.GetWidth()} - x);
-    for (int64_t r = firstRow; r < endRow; ++r) {
-        uint8_t* row = sheet.RowPointer(static_cast<int>(y + r));
-        for (int64_t i = firstColumn; i < endColumn; ++i)
-            row[x + i] = WindowStyle == 0 ? SystemPixel(i * 32 / width, r * 32 / height)
-                                          : SystemPixel(i % 32, r % 32);
+    const bool stretched = WindowStyle == 0;
+    // The source column of each destination column, worked out once a call.
+    std::vector<uint8_t> sourceColumns;
+    for (int64_t i = firstColumn; i < endColumn; ++i)
+        sourceColumns.push_back(static_cast<uint8_t>(stretched ? i * 32 / width : i % 32));
+    for (int64_t r = firstRow; r < endRow && !sourceColumns.empty(); ++r) {
+        uint8_t* row = sheet.RowPointer(static_cast<int>(y + r)) + (x + firstColumn);
+        const int64_t sourceRow = stretched ? r * 32 / height : r % 32;
+        for (size_t k = 0; k < sourceColumns.size(); ++k)
+            row[k] = SystemPixel(sourceColumns[k], sourceRow);
     }
     if (width < kPiece || height < kPiece) return;
 

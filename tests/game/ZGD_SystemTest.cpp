@@ -265,7 +265,9 @@ TEST_P(MusicOverrideTest, UnsetFallsBackToTheDatabaseAndTheDatabasesOwnValueUnse
 
     (system.*c.set)(*Music("Theme", 0, 100, 100, 50));
     EXPECT_EQ(&(system.*c.get)(), &fromDb);
-    EXPECT_BYTES(ChunkBody(ChunkBody(Saved(system), c.chunk), 1), "");
+    // Unsetting empties the name alone; the rest stays as the override left it.
+    EXPECT_BYTES(ChunkBody(Saved(system), c.chunk),
+                 ChunkList().String(1, "").Int(2, 300).Int(3, 90).Int(4, 110).Int(5, 40));
 }
 
 INSTANTIATE_TEST_SUITE_P(
