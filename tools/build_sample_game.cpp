@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataBaseObj.h"
+#include "OrvanePng.h"
 #include "ZD_Animation.h"
 #include "ZD_Attrib.h"
 #include "ZD_ChipSet.h"
@@ -25,6 +26,7 @@
 #include "ZD_Skill.h"
 #include "ZD_Status.h"
 #include "ZD_Switch.h"
+#include "sample/SystemSkin.h"
 #include "ZD_System.h"
 #include "ZD_Variable.h"
 #include "ZD_Vocabulary.h"
@@ -494,6 +496,14 @@ void WriteDataBase(const fs::path& folder) {
     WriteFile(folder / "Talmor.zdb", std::string(image.Bytes().begin(), image.Bytes().end()));
 }
 
+// The pictures the sample database names, drawn by code.
+void WriteImages(const fs::path& folder) {
+    std::string png;
+    WritePng(sample::SampleSystemSkin(), png);
+    fs::create_directories(folder / "System");
+    WriteFile(folder / "System" / "System.png", png);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -506,6 +516,7 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         WriteIni(folder);
         WriteDataBase(folder);
+        WriteImages(folder);
     } catch (const std::exception& e) {
         std::cerr << "build_sample_game: " << e.what() << "\n";
         return 1;

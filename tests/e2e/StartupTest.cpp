@@ -66,7 +66,13 @@ TEST(Startup, RunsTheLoopResetsOnF12AndShutsDownInOrder) {
     ASSERT_GE(r.trace.size(), 10u);
 
     // Start-up: the form is painted, the sound library started, then the game starts black.
-    const std::vector<std::string> start(r.trace.begin(), r.trace.begin() + 7);
+    // Each reset of the system state reserves the interface sounds; the order here is the rest.
+    EXPECT_TRUE(r.Has("sound 1 CanzovoReserveSound"));
+    std::vector<std::string> start;
+    for (const auto& line : r.trace)
+        if (line.find(" CanzovoReserveSound") == std::string::npos && start.size() < 7)
+            start.push_back(line);
+    ASSERT_EQ(start.size(), 7u);
     EXPECT_EQ(start[0].substr(0, 10), "present 1 ");
     EXPECT_EQ(std::vector<std::string>(start.begin() + 1, start.end()),
               (std::vector<std::string>{"sound 1 CanzovoCreate", "sound 1 CanzovoInitMidi",
