@@ -119,8 +119,8 @@ struct Swatch {
 };
 
 // Median cut: the distinct colours, weighted by the pixels that use them, are
-// split box by box (always the box with the largest squared error, across its
-// widest channel at its weighted median) until there are 256 boxes; each box
+// split box by box (always the box with the largest squared error, across the
+// channel it spreads most in, at its weighted median) until there are 256 boxes; each box
 // becomes the mean of its colours.
 TBitmap Canvas::ToBitmap() const {
     std::vector<uint32_t> packed(pixels_.size());
@@ -157,7 +157,7 @@ TBitmap Canvas::ToBitmap() const {
     while (spans.size() < 256) {
         size_t worst = 0;
         int axis = 0;
-        double worstError = 0, worstAxisError = 0;
+        double worstError = 0;
         for (size_t s = 0; s < spans.size(); ++s) {
             if (spans[s].last - spans[s].first < 2) continue;
             double total = 0, axisError = 0;
@@ -167,10 +167,9 @@ TBitmap Canvas::ToBitmap() const {
                 total += e;
                 if (e > axisError) axisError = e, widest = channel;
             }
-            if (total > worstError)
-                worstError = total, worst = s, axis = widest, worstAxisError = axisError;
+            if (total > worstError) worstError = total, worst = s, axis = widest;
         }
-        if (worstError == 0 || worstAxisError == 0) break;
+        if (worstError == 0) break; // every colour has its own entry
         const Span span = spans[worst];
         std::sort(swatches.begin() + static_cast<ptrdiff_t>(span.first),
                   swatches.begin() + static_cast<ptrdiff_t>(span.last),
