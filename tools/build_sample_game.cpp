@@ -26,6 +26,7 @@
 #include "ZD_Skill.h"
 #include "ZD_Status.h"
 #include "ZD_Switch.h"
+#include "sample/SampleMedia.h"
 #include "sample/SystemSkin.h"
 #include "ZD_System.h"
 #include "ZD_Variable.h"
@@ -502,6 +503,7 @@ void WriteImages(const fs::path& folder) {
     WritePng(sample::SampleSystemSkin(), png);
     fs::create_directories(folder / "System");
     WriteFile(folder / "System" / "System.png", png);
+    sample::WriteSampleMedia(folder);
 }
 
 } // namespace
