@@ -31,6 +31,7 @@ public:
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
     bool Active() const;
+    TForm* MainForm() const { return mainForm_; }
     void MessageBox(const std::string& text, const std::string& caption);
 
     // EventSink: every event goes to EventTarget, its exceptions to HandleException.

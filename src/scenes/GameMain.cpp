@@ -147,7 +147,7 @@ void TFormZavGameMain::OrvaneDrawMain() {
         // A new scene starts in the same frame, without a draw in between.
         if (ZavgSystem->SceneRequest != scene) continue;
         if (!FrameLags() || (scene == 0 && ZavFieldScene->ForceDraw)) {
-            SceneOf(scene)->Draw();
+            SceneOf(scene)->Paint();
             draw_->Present();
         }
         draw_->WaitFrame();

@@ -87,9 +87,15 @@ void TZavScene::Reset() {
     AfterBoard->Clear();
 }
 
+void TZavScene::Paint() {
+    // Once the main form has closed there is no board to draw on; the next
+    // frame wait ends every loop.
+    if (OrvaneDraw->Board) Draw();
+}
+
 void TZavScene::WaitFrame() {
     if (!FrameLags()) {
-        Draw();
+        Paint();
         OrvaneDraw->Present();
     }
     OrvaneDraw->WaitFrame();
@@ -102,7 +108,7 @@ void TZavScene::FadeIn(double step) {
         Screen().Brightness = std::min(static_cast<int>(Trunc(v)), 100);
         WaitFrame();
     }
-    Draw();
+    Paint();
     OrvaneDraw->Present();
     FlushInput();
 }
@@ -114,7 +120,7 @@ void TZavScene::FadeOut(double step) {
         Screen().Brightness = std::max(static_cast<int>(Trunc(v)), 0);
         WaitFrame();
     }
-    Draw();
+    Paint();
     OrvaneDraw->Present();
     FlushInput();
 }
@@ -126,7 +132,7 @@ void TZavScene::Flash() {
             WaitFrame();
         }
     Screen().Brightness = 100;
-    Draw();
+    Paint();
     OrvaneDraw->Present();
     FlushInput();
 }
@@ -134,7 +140,7 @@ void TZavScene::Flash() {
 void TZavScene::ShowScreen(uint8_t type) {
     if (type != ttFade) Screen().Brightness = 100;
     BeforeBoard->CopyFrom(0, 0, Screen(), kWholeScreen);
-    Draw();
+    Paint();
     AfterBoard->CopyFrom(0, 0, Screen(), kWholeScreen);
     Screen().CopyFrom(0, 0, *BeforeBoard, kWholeScreen);
     Transition(true, type);
@@ -142,12 +148,12 @@ void TZavScene::ShowScreen(uint8_t type) {
 }
 
 void TZavScene::EraseScreen(uint8_t type) {
-    Draw();
+    Paint();
     BeforeBoard->CopyFrom(0, 0, Screen(), kWholeScreen);
     AfterBoard->Clear();
     Transition(false, type);
     Screen().Brightness = 0;
-    Draw();
+    Paint();
     FlushInput();
 }
 

@@ -48,6 +48,8 @@ public:
     virtual void Reset();
     // Paints the whole scene onto the screen board.
     virtual void Draw() = 0;
+    // Draw, while the screen board exists.
+    void Paint();
 
     // One frame of a blocking loop: draw and present unless lagging, then wait.
     void WaitFrame();

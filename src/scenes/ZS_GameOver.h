@@ -1,9 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
+#include "OrvaneSheet.h"
 #include "ZS_Base.h"
 
+// Scene 7: the game-over picture, faded in slowly, until a key sends the
+// player back to the title.
 class TZavGameOverScene : public TZavScene {
 public:
-    void Update() {}
-    void Draw() override {}
+    TZavGameOverScene();
+    void Reset() override;
+    void Draw() override;
+    void Update();
+
+    uint8_t Started = 0;
+    TOrvaneSheet GameOverPicture;
+
+private:
+    void Start();
+    void Leave();
 };

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 #include "ZS_Base.h"
 
 class TZavSaveFileScene : public TZavScene {
 public:
+    static constexpr uint8_t kLoad = 0;
+    static constexpr uint8_t kSave = 1;
+
     void Update() {}
     void Draw() override {}
+
+    // What the scene was opened for: kSave or kLoad.
+    uint8_t SaveMode = kSave;
 };

@@ -11,13 +11,6 @@ using e2e::RunResult;
 
 namespace {
 
-// The sample game written into the folder, beside its player.
-void BuildSampleGame(const GameFolder& game) {
-    const std::string command = "'" + testing_support::BuildPath("build_sample_game").string() +
-                                "' '" + game.Path().string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-}
-
 std::string SampleDataBase(const GameFolder& game) {
     return testing_support::ReadFileBytes(game.Path() / "Talmor.zdb");
 }
@@ -26,7 +19,7 @@ std::string SampleDataBase(const GameFolder& game) {
 
 TEST(Database, ThePlayerStartsOnTheSampleGameAndReadsItsDatabase) {
     GameFolder game;
-    BuildSampleGame(game);
+    game.BuildSample();
     const RunResult r = game.Run("quit 30");
     EXPECT_TRUE(r.Lines("message").empty()) << r.Lines("message").front();
     EXPECT_TRUE(r.Has("scene 21 6"));
@@ -36,7 +29,7 @@ TEST(Database, ThePlayerStartsOnTheSampleGameAndReadsItsDatabase) {
 
 TEST(Database, TheFileIsFoundWhateverItsLetterCase) {
     GameFolder game;
-    BuildSampleGame(game);
+    game.BuildSample();
     const std::string image = SampleDataBase(game);
     std::filesystem::remove(game.Path() / "Talmor.zdb");
     game.Write("TALMOR.ZDB", image);
@@ -47,7 +40,7 @@ TEST(Database, TheFileIsFoundWhateverItsLetterCase) {
 
 TEST(Database, ADamagedDatabaseEndsTheStartWithTheReadError) {
     GameFolder game;
-    BuildSampleGame(game);
+    game.BuildSample();
     const std::string image = SampleDataBase(game);
     std::string wrongHeader = image;
     wrongHeader[1] = 'z';
@@ -72,7 +65,7 @@ TEST(Database, ADamagedDatabaseEndsTheStartWithTheReadError) {
 
 TEST(Database, AMissingDatabaseEndsTheStartWithTheOpenError) {
     GameFolder game;
-    BuildSampleGame(game);
+    game.BuildSample();
     std::filesystem::remove(game.Path() / "Talmor.zdb");
     const RunResult r = game.Run("quit 30");
     const std::vector<std::string> messages = r.Lines("message");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 
 #include "TestSupport.h"
@@ -63,6 +64,12 @@ GameFolder::~GameFolder() {
 void GameFolder::Write(const std::string& name, const std::string& bytes) const {
     fs::create_directories((path_ / name).parent_path());
     std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+void GameFolder::BuildSample() const {
+    const std::string command = "'" + testing_support::BuildPath("build_sample_game").string() + "' " +
+                                Quote(path_.string());
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("the sample game was not built");
 }
 
 void GameFolder::SetPackagePath(const std::string& folder) const {

@@ -26,6 +26,8 @@ public:
     const std::filesystem::path& ConfigHome() const { return config_; }
     void Write(const std::string& name, const std::string& bytes) const;
     void FullPackage() const { Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\n"); }
+    // Writes the sample game into the folder, beside its player.
+    void BuildSample() const;
     void SetPackagePath(const std::string& folder) const;
     // Runs the player headless with the script and parameters.
     RunResult Run(const std::string& script, const std::vector<std::string>& params = {}) const;

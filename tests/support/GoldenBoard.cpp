@@ -34,7 +34,24 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 ::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& group,
                                          const std::string& name) {
-    const TBitmap actual = BoardAsBitmap(board);
+    return MatchesGoldenBitmap(BoardAsBitmap(board), group, name);
+}
+
+::testing::AssertionResult MatchesGoldenShot(const std::string& shotFile, const std::string& group,
+                                             const std::string& name) {
+    TBitmap shot;
+    try {
+        const std::string bytes = testing_support::ReadFileBytes(shotFile);
+        TImageByteReader stream(bytes);
+        ReadPng(shot, stream);
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "cannot read the shot " << shotFile << ": " << e.what();
+    }
+    return MatchesGoldenBitmap(shot, group, name);
+}
+
+::testing::AssertionResult MatchesGoldenBitmap(const TBitmap& actual, const std::string& group,
+                                               const std::string& name) {
     std::string png;
     WritePng(actual, png);
     const auto expectedPath = testing_support::SourcePath("tests/" + group + "/expected/" + name + ".png");

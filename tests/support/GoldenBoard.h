@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "Bitmap.h"
 #include "OrvaneSheet.h"
 
 // Compares a board with tests/GROUP/expected/NAME.png, pixel by pixel after
@@ -11,6 +12,12 @@
 // tests/GROUP-actual/NAME.png for a look.
 ::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& group,
                                          const std::string& name);
+// The same for a 24-bit picture, and for a PNG file the player wrote (a shot).
+::testing::AssertionResult MatchesGoldenBitmap(const TBitmap& picture, const std::string& group,
+                                               const std::string& name);
+::testing::AssertionResult MatchesGoldenShot(const std::string& shotFile, const std::string& group,
+                                             const std::string& name);
+
 inline ::testing::AssertionResult MatchesGolden(const TOrvaneBoard& board, const std::string& name) {
     return MatchesGolden(board, "media", name);
 }
