@@ -128,8 +128,23 @@ const TZavMapTreeItem* TZavMapTree::InheritedFrom(int32_t mapId, uint8_t TZavMap
         if (isRoot && root == TRootNode::Excluded) return nullptr;
         if (node->*mode != 0) return node;
         if (isRoot) return nullptr;
-        node = FindById(node->ParentId);
+        node = FindNode(node->ParentId);
         if (!node) return nullptr;
     }
     return nullptr;
+}
+
+const TZavMapTreeItem* TZavMapTree::FindNode(int32_t id) const {
+    // The nodes are kept in id order, so a walk through a large tree of
+    // scattered ids does not cost a scan of the list at every step.
+    int32_t low = 0, high = Count();
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (ItemAt(middle)->Id < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const TZavMapTreeItem* node = low < Count() ? ItemAt(low) : nullptr;
+    return node && node->Id == id ? node : nullptr;
 }

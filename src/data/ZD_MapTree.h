@@ -105,6 +105,9 @@ public:
     std::vector<int32_t> DisplayOrder; // node ids, in file order
     int32_t StoredValue = 0;           // kept; nothing uses it
     TZavMapStartPosition StartPosition;
+
+private:
+    const TZavMapTreeItem* FindNode(int32_t id) const;
 };
 
 // The game's map tree; the main form creates it, loads it and frees it.
