@@ -27,7 +27,8 @@ public:
     // The cell (0..65535) at (x, y), brought into range on a wrapping axis;
     // -1 outside the layer, and on a wrapping axis of size 0.
     int32_t TileAt(int32_t x, int32_t y) const;
-    // Ignored outside the layer.
+    // Ignored outside the layer. A layer read from a chunk that did not fit
+    // its size makes its cells here.
     void SetTile(int32_t x, int32_t y, uint16_t tileId);
 
     // The stored form: the cells as 16-bit little-endian values.

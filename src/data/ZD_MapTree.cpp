@@ -72,7 +72,7 @@ void TZavMapStartPosition::Describe(TCatalogFields& fields) {
 }
 
 TZavMapTreeItem& TZavMapTree::ById(int32_t id) const {
-    if (auto* node = FindById(id)) return *node;
+    if (auto* node = FindNode(id)) return *node;
     RaiseInvalidMap();
 }
 
@@ -134,9 +134,9 @@ const TZavMapTreeItem* TZavMapTree::InheritedFrom(int32_t mapId, uint8_t TZavMap
     return nullptr;
 }
 
-const TZavMapTreeItem* TZavMapTree::FindNode(int32_t id) const {
-    // The nodes are kept in id order, so a walk through a large tree of
-    // scattered ids does not cost a scan of the list at every step.
+TZavMapTreeItem* TZavMapTree::FindNode(int32_t id) const {
+    // The nodes are kept in id order, so a long display order or a walk
+    // through a large tree of scattered ids costs no scan of the list a step.
     int32_t low = 0, high = Count();
     while (low < high) {
         const int32_t middle = low + (high - low) / 2;
@@ -145,6 +145,6 @@ const TZavMapTreeItem* TZavMapTree::FindNode(int32_t id) const {
         else
             high = middle;
     }
-    const TZavMapTreeItem* node = low < Count() ? ItemAt(low) : nullptr;
+    TZavMapTreeItem* node = low < Count() ? ItemAt(low) : nullptr;
     return node && node->Id == id ? node : nullptr;
 }

@@ -107,7 +107,8 @@ public:
     TZavMapStartPosition StartPosition;
 
 private:
-    const TZavMapTreeItem* FindNode(int32_t id) const;
+    // FindById, by halves.
+    TZavMapTreeItem* FindNode(int32_t id) const;
 };
 
 // The game's map tree; the main form creates it, loads it and frees it.
