@@ -2,10 +2,11 @@
 //
 // The sample game is the fixture of the end-to-end tests and what the play
 // script runs. It grows with the player: each capability that lands adds what
-// exercises it. So far: Talmor.ini with the full-package flag, and Talmor.zdb
-// with a few records of every table, written by the records' own writers. The
-// images, sounds and tunes the records name come with the capabilities that
-// read them.
+// exercises it. So far: Talmor.ini with the full-package flag, Talmor.zdb with
+// a few records of every table, and Talmor.zmt with three maps and an area
+// over Map0001.qor to Map0003.qor, each with a few events; all are written by
+// the records' own writers. The images, sounds and tunes the records name
+// come with the capabilities that read them.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +21,8 @@
 #include "ZD_CmnEvent.h"
 #include "ZD_Ground.h"
 #include "ZD_Item.h"
+#include "ZD_Map.h"
+#include "ZD_MapTree.h"
 #include "ZD_MonGroup.h"
 #include "ZD_Monster.h"
 #include "ZD_Player.h"
@@ -506,6 +509,190 @@ void WriteImages(const fs::path& folder) {
     sample::WriteSampleMedia(folder);
 }
 
+// Tile ids of the sample chipset (see AddChipSets).
+constexpr uint16_t kWaterTile = 0;
+constexpr uint16_t kForestTile = 5000;   // forest terrain
+constexpr uint16_t kWallTile = 5001;     // passable from no side
+constexpr uint16_t kGrassTile = 5002;    // grassland terrain
+constexpr uint16_t kTreeTopTile = 10001; // drawn above the characters
+
+// Move commands of the sample's routes.
+constexpr int32_t kMoveRight = 1;
+constexpr int32_t kMoveLeft = 3;
+constexpr int32_t kPause = 23;
+
+void FillRect(TZavMapLayer& layer, const TRect& rect, uint16_t tileId) {
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y)
+        for (int32_t x = rect.Left; x < rect.Right; ++x)
+            layer.SetTile(x, y, tileId);
+}
+
+// Both layers take the map's size: the lower one all grass, the upper one empty.
+void SetSize(TZavMap& map, int32_t width, int32_t height) {
+    map.Width = width;
+    map.Height = height;
+    for (TZavMapLayer* layer : {&map.LowerLayer, &map.UpperLayer}) {
+        layer->Resize(width, height);
+        layer->Fill();
+    }
+    FillRect(map.LowerLayer, Rect(0, 0, width, height), kGrassTile);
+}
+
+void WallAround(TZavMap& map) {
+    FillRect(map.LowerLayer, Rect(0, 0, map.Width, 1), kWallTile);
+    FillRect(map.LowerLayer, Rect(0, map.Height - 1, map.Width, map.Height), kWallTile);
+    FillRect(map.LowerLayer, Rect(0, 0, 1, map.Height), kWallTile);
+    FillRect(map.LowerLayer, Rect(map.Width - 1, 0, map.Width, map.Height), kWallTile);
+}
+
+TZavEventItem& AddEvent(TZavMap& map, const std::string& name, int32_t x, int32_t y) {
+    TZavEventItem& event = map.Events.Append();
+    event.Name = name;
+    event.X = x;
+    event.Y = y;
+    return event;
+}
+
+void SaveMap(TZavMap& map, const fs::path& folder) {
+    map.SaveToFile((folder / TZavBaseMapUnit::FileNameOf(map.Id)).string());
+}
+
+void WriteVillage(const fs::path& folder) {
+    TZavMap map(1);
+    map.Reset();
+    SetSize(map, 20, 15);
+    WallAround(map);
+    FillRect(map.LowerLayer, Rect(13, 2, 17, 5), kWaterTile);
+    FillRect(map.UpperLayer, Rect(2, 1, 6, 2), kTreeTopTile);
+
+    TZavEventPageItem& guide = AddEvent(map, "Guide", 9, 6).Pages.ById(1);
+    guide.CharSetName = "People";
+    guide.SetScript(Script({Line(kShowMessage, 0, "Welcome to the village!"),
+                            Line(kMessageLine, 0, "The house lies to the west.")}));
+
+    TZavEventItem& wanderer = AddEvent(map, "Wanderer", 14, 9);
+    TZavEventPageItem& walking = wanderer.Pages.ById(1);
+    // The same image as the guide's in other letters: the cache holds it once.
+    walking.CharSetName = "people";
+    walking.CharSetIndex = 3;
+    walking.MoveType = 6;
+    walking.MoveRoute.Repeat = 1;
+    for (int32_t code : {kMoveLeft, kMoveLeft, kPause, kMoveRight, kMoveRight, kPause}) {
+        TZavMoveRouteItem step;
+        step.Code = code;
+        walking.MoveRoute.Add(step);
+    }
+    TZavEventPageItem& waiting = wanderer.Pages.GetOrCreate(2);
+    waiting.Condition.Flags = TZavEventCondition::kSwitchA;
+    waiting.CharSetName = "People";
+    waiting.CharSetIndex = 4;
+    waiting.Facing = 1;
+    waiting.SetScript(Script({Line(kShowMessage, 0, "The king is waiting for you.")}));
+
+    TZavEventPageItem& door = AddEvent(map, "Door", 4, 5).Pages.ById(1);
+    door.Trigger = 1; // the party's touch
+    door.Priority = 1;
+    door.SetScript(Script({Line(kComment, 0, "The door of the house.")}));
+    SaveMap(map, folder);
+}
+
+void WritePlains(const fs::path& folder) {
+    TZavMap map(2);
+    map.Reset();
+    SetSize(map, 30, 20);
+    map.ScrollType = 3; // wraps both ways
+    map.PanoramaEnabled = 1;
+    map.PanoramaName = "Sky";
+    map.PanoramaHScroll = 1;
+    map.PanoramaHAuto = 1;
+    map.PanoramaHSpeed = -2;
+    FillRect(map.LowerLayer, Rect(5, 4, 13, 11), kForestTile);
+    FillRect(map.LowerLayer, Rect(18, 0, 21, 20), kWaterTile);
+    FillRect(map.UpperLayer, Rect(5, 4, 13, 5), kTreeTopTile);
+    TZavEventPageItem& signpost = AddEvent(map, "Signpost", 2, 2).Pages.ById(1);
+    signpost.CharSetIndex = 5; // shown as upper tile 10005
+    signpost.SetScript(Script({Line(kShowMessage, 0, "North: the village.")}));
+    SaveMap(map, folder);
+}
+
+void WriteHouse(const fs::path& folder) {
+    TZavMap map(3);
+    map.Reset();
+    SetSize(map, 10, 8);
+    WallAround(map);
+    TZavEventPageItem& chest = AddEvent(map, "Chest", 5, 2).Pages.ById(1);
+    chest.CharSetName = "Objects";
+    chest.SetScript(Script({Line(kShowMessage, 0, "The chest is empty.")}));
+    SaveMap(map, folder);
+}
+
+TZavMapTreeItem& AddNode(TZavMapTree& tree, int32_t id, const std::string& name, int32_t parentId) {
+    TZavMapTreeItem& node = tree.GetOrCreate(id);
+    node.Reset();
+    node.Name = name;
+    node.ParentId = parentId;
+    return node;
+}
+
+void WriteMapTree(const fs::path& folder) {
+    TZavMapTree tree;
+    TZavMapTreeItem& root = AddNode(tree, 0, "Sample Quest", 0);
+    root.MusicMode = 2;
+    root.Music.FileName = "Field";
+    TZavMapTreeItem& village = AddNode(tree, 1, "Village", 0);
+    village.MusicMode = 2;
+    village.Music.FileName = "Village";
+    village.Music.Volume = 80;
+    village.BackdropMode = 1;
+    village.TeleportMode = 1;
+    village.EscapeMode = 2; // forbidden
+    village.SaveMode = 1;
+    TZavMapTreeItem& plains = AddNode(tree, 2, "Plains", 0);
+    plains.BackdropMode = 2;
+    plains.BackdropName = "Grassland";
+    plains.TeleportMode = 1;
+    plains.EscapeMode = 1;
+    plains.SaveMode = 1;
+    plains.Encounters.Append().TroopId = 1;
+    plains.EncounterSteps = 30;
+    TZavMapTreeItem& house = AddNode(tree, 3, "House", 1);
+    house.MusicMode = 1; // the village's music goes on
+    TZavMapTreeItem& forest = AddNode(tree, 4, "Forest", 2);
+    forest.NodeType = TZavMapTreeItem::kArea;
+    forest.AreaRect = Rect(5, 4, 13, 11);
+    forest.BackdropMode = 2;
+    forest.BackdropName = "Forest";
+    forest.Encounters.Append().TroopId = 1;
+    forest.Encounters.Append().TroopId = 2;
+    forest.EncounterSteps = 20;
+    tree.DisplayOrder = {0, 1, 3, 2, 4};
+    tree.StoredValue = 1;
+    TZavMapStartPosition& start = tree.StartPosition;
+    start.PartyMapId = 1;
+    start.PartyX = 9;
+    start.PartyY = 8;
+    start.BoatMapId = 2;
+    start.BoatX = 19;
+    start.BoatY = 3;
+    start.ShipMapId = 2;
+    start.ShipX = 19;
+    start.ShipY = 12;
+    start.AirshipMapId = 2;
+    start.AirshipX = 15;
+    start.AirshipY = 15;
+    TByteWriter image;
+    tree.SaveToImage(image);
+    WriteFile(folder / TZavMapTree::kFileName,
+              std::string(image.Bytes().begin(), image.Bytes().end()));
+}
+
+void WriteMaps(const fs::path& folder) {
+    WriteMapTree(folder);
+    WriteVillage(folder);
+    WritePlains(folder);
+    WriteHouse(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -519,6 +706,7 @@ int main(int argc, char** argv) {
         WriteIni(folder);
         WriteDataBase(folder);
         WriteImages(folder);
+        WriteMaps(folder);
     } catch (const std::exception& e) {
         std::cerr << "build_sample_game: " << e.what() << "\n";
         return 1;

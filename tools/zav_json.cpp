@@ -1,10 +1,11 @@
 // Prints a game file as JSON on standard output: zav_json FILE.
 //
-// The file's header tells its kind. Database files (Talmor.zdb) are known so
-// far; map trees, maps and save files join the table of kinds below as their
-// readers land. The file is read by the program's own reader, so the output
-// shows what the player sees: tables missing from a database print their
-// defaults, unknown chunks are not shown.
+// The file's header tells its kind. Database files (Talmor.zdb), map trees
+// (Talmor.zmt) and map files (Map0001.qor, ...) are known so far; save files
+// join the table of kinds below as their reader lands. The file is read by the
+// program's own reader, so the output shows what the player sees: tables
+// missing from a database print their defaults, unknown chunks are not shown.
+// A map is printed as its file holds it, without the graphics it names.
 //
 // Every record prints the fields its Describe table states, under the names
 // stated there and in that order, whatever the record is:
@@ -19,7 +20,8 @@
 // - a name that occurs more than once in one record (the vocabulary's shop
 //   and inn sets) carries '#' and its chunk id at every occurrence.
 // Records with state outside their table add it after their fields: scripts
-// their unpacked lines as "Script".
+// their unpacked lines as "Script", move routes their unpacked commands as
+// "Commands" with the operands each command takes.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +34,8 @@
 #include "DataBaseObj.h"
 #include "Files.h"
 #include "ZD_Event.h"
+#include "ZD_Map.h"
+#include "ZD_MapTree.h"
 
 namespace {
 
@@ -243,12 +247,42 @@ void PrintScript(TJsonWriter& json, const TZavEventScriptList& script) {
     json.EndArray();
 }
 
-void PrintRecord(TJsonWriter& json, TCatalogBaseItem& record) {
-    json.BeginObject();
-    if (const auto* item = dynamic_cast<const TCatalogItem*>(&record)) {
-        json.Key("Id");
-        json.Int(item->Id);
+void PrintRoute(TJsonWriter& json, const TZavMoveRoute& route) {
+    json.BeginArray();
+    for (const TZavMoveRouteItem& command : route.Commands()) {
+        json.BeginObject(true);
+        json.Key("Code");
+        json.Int(command.Code);
+        switch (command.Code) {
+        case TZavMoveRouteItem::kSwitchOn:
+        case TZavMoveRouteItem::kSwitchOff:
+            json.Key("SwitchId");
+            json.Int(command.SwitchId);
+            break;
+        case TZavMoveRouteItem::kChangeGraphic:
+            json.Key("GraphicName");
+            json.String(command.GraphicName);
+            json.Key("GraphicIndex");
+            json.Int(command.GraphicIndex);
+            break;
+        case TZavMoveRouteItem::kPlaySound:
+            json.Key("SoundName");
+            json.String(command.SoundName);
+            json.Key("Volume");
+            json.Int(command.Volume);
+            json.Key("Tempo");
+            json.Int(command.Tempo);
+            json.Key("Balance");
+            json.Int(command.Balance);
+            break;
+        }
+        json.EndObject();
     }
+    json.EndArray();
+}
+
+// The record's fields and what it holds beside them, inside an open object.
+void PrintFields(TJsonWriter& json, TCatalogBaseItem& record) {
     const TFieldTable table(record);
     std::map<std::string_view, int> uses;
     for (const auto& entry : table.Entries)
@@ -263,6 +297,19 @@ void PrintRecord(TJsonWriter& json, TCatalogBaseItem& record) {
         json.Key("Script");
         PrintScript(json, page->Script());
     }
+    if (const auto* route = dynamic_cast<const TZavMoveRoute*>(&record)) {
+        json.Key("Commands");
+        PrintRoute(json, *route);
+    }
+}
+
+void PrintRecord(TJsonWriter& json, TCatalogBaseItem& record) {
+    json.BeginObject();
+    if (const auto* item = dynamic_cast<const TCatalogItem*>(&record)) {
+        json.Key("Id");
+        json.Int(item->Id);
+    }
+    PrintFields(json, record);
     json.EndObject();
 }
 
@@ -282,6 +329,37 @@ void PrintDataBase(TJsonWriter& json, const std::string& path) {
     json.EndObject();
 }
 
+void PrintMapTree(TJsonWriter& json, const std::string& path) {
+    TZavMapTree tree;
+    tree.LoadFromFile(path);
+    json.BeginObject();
+    json.Key("Header");
+    json.String(TZavMapTree::kHeader);
+    json.Key("Nodes");
+    PrintList(json, tree);
+    json.Key("DisplayOrder");
+    json.BeginArray(true);
+    for (int32_t id : tree.DisplayOrder)
+        json.Int(id);
+    json.EndArray();
+    json.Key("StoredValue");
+    json.Int(tree.StoredValue);
+    json.Key("StartPosition");
+    PrintRecord(json, tree.StartPosition);
+    json.EndObject();
+}
+
+// The map's id is its file's name, not part of what the file holds.
+void PrintMap(TJsonWriter& json, const std::string& path) {
+    TZavMap map(0);
+    map.TZavBaseMapUnit::LoadFromFile(path);
+    json.BeginObject();
+    json.Key("Header");
+    json.String(TZavMap::kHeader);
+    PrintFields(json, map);
+    json.EndObject();
+}
+
 // The kinds of file, told apart by the CompactString they begin with.
 struct TFileKind {
     const char* Header;
@@ -289,6 +367,8 @@ struct TFileKind {
 };
 const TFileKind kFileKinds[] = {
     {TZavDataBase::kHeader, PrintDataBase},
+    {TZavMapTree::kHeader, PrintMapTree},
+    {TZavMap::kHeader, PrintMap},
 };
 
 std::string HeaderOf(const std::string& path) {

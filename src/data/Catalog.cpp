@@ -55,7 +55,8 @@ protected:
 // section of its own: nothing inside it can read past its end.
 class TChunkLoader : public TCatalogFields {
 public:
-    TChunkLoader(int32_t chunkId, TByteReader body) : TCatalogFields(chunkId, true), body_(body) {}
+    TChunkLoader(int32_t chunkId, TByteReader body)
+        : TCatalogFields(chunkId, true, body.Remaining()), body_(body) {}
 
 protected:
     void Field(int32_t, const TCatalogVarData& var) override {

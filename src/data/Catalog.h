@@ -153,9 +153,16 @@ public:
     // is read or written: `bytes(reading)` returns a std::span<std::byte>, and
     // while reading the record may size it first from fields read before (a
     // map's layers take the map's width and height). Reset leaves it to the record.
+    // A callable taking `(reading, chunkBytes)` also learns the length of the
+    // chunk being read (0 otherwise), so that a size taken from the data can be
+    // checked against the bytes that are there before anything is allocated.
     template <class Bytes> void FixedSpan(int32_t chunkId, const char* name, Bytes&& bytes) {
         if (!Wants(chunkId)) return;
-        const std::span<std::byte> span = bytes(reading_);
+        std::span<std::byte> span;
+        if constexpr (std::is_invocable_v<Bytes&, bool, uint64_t>)
+            span = bytes(reading_, chunkBytes_);
+        else
+            span = bytes(reading_);
         Field(chunkId, {.Kind = fkFixed,
                         .Name = name,
                         .Data = span.data(),
@@ -185,7 +192,8 @@ public:
 protected:
     // kEveryChunk: each field is handed on; otherwise only the one with that id.
     static constexpr int32_t kEveryChunk = 0;
-    TCatalogFields(int32_t onlyChunk, bool reading) : onlyChunk_(onlyChunk), reading_(reading) {}
+    TCatalogFields(int32_t onlyChunk, bool reading, uint64_t chunkBytes = 0)
+        : onlyChunk_(onlyChunk), reading_(reading), chunkBytes_(chunkBytes) {}
     virtual void Field(int32_t chunkId, const TCatalogVarData& var) = 0;
 
 private:
@@ -198,6 +206,7 @@ private:
 
     int32_t onlyChunk_;
     bool reading_;
+    uint64_t chunkBytes_;
     int32_t lastChunk_ = 0;
 };
 

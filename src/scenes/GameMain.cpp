@@ -12,6 +12,8 @@
 #include "RunTime.h"
 #include "RuntimeData.h"
 #include "SaveData.h"
+#include "ZD_Map.h"
+#include "ZD_MapTree.h"
 #include "ZD_System.h"
 #include "ZGD_System.h"
 
@@ -70,7 +72,9 @@ void TFormZavGameMain::FormShow() {
     CanzovoInitWave();
     Randomize();
     MultiInput = new TMultiInput();
-    // Seam: the map tree and the empty current map are made here, and Talmor.zmt is read.
+    MapTree = new TZavMapTree();
+    CurrentMap = new TZavMap(0);
+    MapTree->Load();
     ZavDataBase = new TZavDataBase();
     ZavDataBase->Load();
     ZavgSaveData = new TZavgSaveData();
@@ -91,7 +95,10 @@ void TFormZavGameMain::FormDestroy() {
     CanzovoRelease();
     delete MultiInput;
     MultiInput = nullptr;
-    // Seam: the current map and the map tree are freed here.
+    delete CurrentMap;
+    CurrentMap = nullptr;
+    delete MapTree;
+    MapTree = nullptr;
     delete ZavDataBase;
     ZavDataBase = nullptr;
     delete ZavgSaveData;

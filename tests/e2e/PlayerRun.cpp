@@ -50,8 +50,10 @@ GameFolder::GameFolder(Player player)
     const fs::path exe = BuildFolder() / "Talmor";
     if (player == Player::Link) fs::create_symlink(exe, path_ / "Talmor");
     else fs::copy_file(exe, path_ / "Talmor");
-    // The player reads a database at start-up: one of only the header holds
-    // every table at its defaults.
+    // The player reads a map tree and a database at start-up: a tree of no
+    // nodes, no display order, the kept integer 0 and no start positions, and
+    // a database of only its header, which holds every table at its defaults.
+    Write("Talmor.zmt", std::string("\x0AZavMapTree\0\0\0\0", 15));
     Write("Talmor.zdb", "\x0BZavDataBase");
 }
 

@@ -15,8 +15,8 @@ struct RunResult {
     bool Has(const std::string& line) const;
 };
 
-// A folder to play in, with the player as a link named Talmor (or a copy), a
-// database of only its header and a settings folder of its own.
+// A folder to play in, with the player as a link named Talmor (or a copy), an
+// empty map tree, a database of only its header and a settings folder of its own.
 class GameFolder {
 public:
     enum class Player { Link, Copy };

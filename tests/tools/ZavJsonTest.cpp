@@ -1,4 +1,5 @@
-// zav_json run on the sample game's database and on databases made here.
+// zav_json run on the sample game's database, map tree and first map, and on
+// files made here.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "DataBaseObj.h"
 #include "JsonValue.h"
 #include "TestSupport.h"
+#include "ZD_Map.h"
+#include "ZD_MapTree.h"
 #include "ZD_Switch.h"
 
 using testing_support::TempDir;
@@ -184,10 +187,12 @@ TEST(ZavJson, EscapesTextAndShowsBytesThatDoNotConvert) {
 TEST(ZavJson, FilesItCannotReadEndWithAMessageAndStatusOne) {
     TempDir folder;
     folder.Write("short.zdb", "\x0BZavDataBase\x0B\x05\x01");
-    folder.Write("other.bin", "\x0AZavMapUnit");
+    folder.Write("other.bin", "\x0BZavSaveData");
+    folder.Write("short.zmt", "\x0AZavMapTree\x01\x01");
+    folder.Write("short.qor", "\x0AZavMapUnit\x02\x05");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"absent.zdb", "Cannot open file"},
-        {"short.zdb", "Stream read error"},
+        {"absent.zdb", "Cannot open file"},          {"short.zdb", "Stream read error"},
+        {"short.zmt", "Stream read error"},          {"short.qor", "Stream read error"},
         {"other.bin", "is no file this tool knows"},
     };
     for (const auto& [name, message] : cases) {
@@ -196,4 +201,118 @@ TEST(ZavJson, FilesItCannotReadEndWithAMessageAndStatusOne) {
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << name;
     }
+}
+
+namespace {
+
+// The sample game's map tree and first map, printed.
+class SampleMaps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempDir();
+        const std::string game = (folder_->Path() / "game").string();
+        ASSERT_EQ(RunTool("build_sample_game", game, *folder_).exitCode, 0);
+        const ToolRun tree = RunTool("zav_json", game + "/Talmor.zmt", *folder_);
+        ASSERT_EQ(tree.exitCode, 0) << tree.err;
+        tree_ = new JsonValue(ParseJson(tree.out));
+        const ToolRun map = RunTool("zav_json", game + "/Map0001.qor", *folder_);
+        ASSERT_EQ(map.exitCode, 0) << map.err;
+        map_ = new JsonValue(ParseJson(map.out));
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        delete map_;
+        delete folder_;
+    }
+    void SetUp() override { ASSERT_TRUE(tree_ && map_) << "the sample maps were not printed"; }
+    static std::string Game(const std::string& name) {
+        return (folder_->Path() / "game" / name).string();
+    }
+
+    static TempDir* folder_;
+    static JsonValue *tree_, *map_;
+};
+TempDir* SampleMaps::folder_ = nullptr;
+JsonValue* SampleMaps::tree_ = nullptr;
+JsonValue* SampleMaps::map_ = nullptr;
+
+} // namespace
+
+TEST_F(SampleMaps, PrintEveryFieldOfTheTreeAndTheMap) {
+    TZavMapTree tree;
+    tree.LoadFromFile(Game("Talmor.zmt"));
+    EXPECT_EQ((*tree_)["Header"].text, "ZavMapTree");
+    const JsonValue& nodes = (*tree_)["Nodes"];
+    ASSERT_EQ(nodes.items.size(), static_cast<size_t>(tree.Count()));
+    for (int32_t i = 0; i < tree.Count(); ++i) {
+        EXPECT_EQ(nodes[i]["Id"].number, tree.ItemAt(i)->Id);
+        ExpectEveryField(nodes[i], *tree.ItemAt(i), "Nodes");
+    }
+    ExpectEveryField((*tree_)["StartPosition"], tree.StartPosition, "StartPosition");
+
+    TZavMap map(0);
+    map.TZavBaseMapUnit::LoadFromFile(Game("Map0001.qor"));
+    EXPECT_EQ((*map_)["Header"].text, "ZavMapUnit");
+    EXPECT_FALSE(map_->Has("Id"));
+    ExpectEveryField(*map_, map, "Map0001");
+}
+
+TEST_F(SampleMaps, ShowTheValuesTheFilesHold) {
+    const JsonValue& nodes = (*tree_)["Nodes"];
+    EXPECT_EQ(nodes[1]["Name"].text, "Village");
+    EXPECT_EQ(nodes[1]["Music"]["FileName"].text, "Village");
+    EXPECT_EQ(nodes[4]["NodeType"].number, 2);
+    EXPECT_EQ(nodes[4]["Encounters"][1]["TroopId"].number, 2);
+    EXPECT_EQ(nodes[4]["AreaRect"].items.size(), 16u); // four 32-bit values, as bytes
+    EXPECT_EQ(nodes[4]["AreaRect"][8].number, 13);
+    std::vector<double> order;
+    for (const JsonValue& id : (*tree_)["DisplayOrder"].items)
+        order.push_back(id.number);
+    EXPECT_EQ(order, (std::vector<double>{0, 1, 3, 2, 4}));
+    EXPECT_EQ((*tree_)["StartPosition"]["PartyMapId"].number, 1);
+
+    const JsonValue& map = *map_;
+    EXPECT_EQ(map["Width"].number, 20);
+    EXPECT_EQ(map["LowerLayer"].items.size(), 600u); // 300 16-bit cells, as bytes
+    EXPECT_EQ(map["Events"][0]["Name"].text, "Guide");
+    EXPECT_EQ(map["Events"][0]["Pages"][0]["Script"][0]["Code"].number, 10110);
+    // Move routes add their unpacked commands.
+    const JsonValue& route = map["Events"][1]["Pages"][0]["MoveRoute"]["Commands"];
+    ASSERT_EQ(route.items.size(), 6u);
+    EXPECT_EQ(route[2]["Code"].number, 23);
+    EXPECT_EQ(route[2].members.size(), 1u);
+}
+
+TEST(ZavJson, RouteCommandsShowTheOperandsTheyTake) {
+    TempDir folder;
+    TZavMap map(0);
+    map.Reset();
+    TZavMoveRoute& route = map.Events.Append().Pages.ById(1).MoveRoute;
+    TZavMoveRouteItem command;
+    command.Code = TZavMoveRouteItem::kSwitchOff;
+    command.SwitchId = 12;
+    route.Add(command);
+    command = {};
+    command.Code = TZavMoveRouteItem::kChangeGraphic;
+    command.GraphicName = "Heroes";
+    command.GraphicIndex = 3;
+    route.Add(command);
+    command = {};
+    command.Code = TZavMoveRouteItem::kPlaySound;
+    command.SoundName = "Step";
+    command.Volume = 90;
+    command.Tempo = 110;
+    command.Balance = 40;
+    route.Add(command);
+    map.SaveToFile((folder / "Map0001.qor").string());
+    const ToolRun run = RunTool("zav_json", (folder / "Map0001.qor").string(), folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"Code": 33, "SwitchId": 12})"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"({"Code": 34, "GraphicName": "Heroes", "GraphicIndex": 3})"),
+              std::string::npos);
+    EXPECT_NE(
+        run.out.find(
+            R"({"Code": 35, "SoundName": "Step", "Volume": 90, "Tempo": 110, "Balance": 40})"),
+        std::string::npos);
+    EXPECT_EQ(ParseJson(run.out)["SaveCount"].number, 1);
 }
