@@ -82,7 +82,8 @@ TEST(Startup, RunsTheLoopResetsOnF12AndShutsDownInOrder) {
 
     // Twenty frames after the start the title is requested and drawn every frame.
     EXPECT_EQ(r.Lines("scene").front(), "scene 21 6");
-    EXPECT_EQ(PresentsBetween(r, 21, 80), 60);
+    const std::set<int> shown = PresentFrames(r);
+    for (int f = 21; f <= 80; ++f) EXPECT_TRUE(shown.count(f)) << "frame " << f;
     EXPECT_EQ(PresentsBetween(r, 2, 20), 0);
 
     // F12 restarts the game, which comes back to the title twenty frames later.
