@@ -356,6 +356,16 @@ TEST_F(Interpreter, StoredSizesThatDisagreeWithTheirBlocksAreReadSafelyAndKept) 
                                                                .Raw(22, Hex("01 02")))));
 }
 
+TEST_F(Interpreter, AStoredStackWithGapsInItsIdsStillPushesAndEndsAtTheTop) {
+    const ChunkList end = ChunkList().Int(1, 4).Raw(2, Hex("00 00 00 00"));
+    Load(main, ChunkList().List(1, CatalogList().Item(1, end).Item(5, end)));
+    EXPECT_EQ(main.PushFrame().Id, 6);
+    main.EndFrame();
+    main.EndFrame();
+    ASSERT_EQ(main.CallStack.Count(), 1);
+    EXPECT_EQ(main.TopFrame().Id, 1);
+}
+
 TEST_F(Interpreter, ALineCutShortInASavedFrameIsAReadError) {
     const Bytes stored =
         ChunkList().List(1, CatalogList().Item(1, ChunkList().Int(1, 3).Raw(2, Hex("00 00 05"))));
