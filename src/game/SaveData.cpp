@@ -1,14 +1,27 @@
 #include "SaveData.h"
 
+#include "ZGD_Scripter.h"
 #include "ZGD_System.h"
 
 TZavgSaveData* ZavgSaveData = nullptr;
 
-TZavgSaveData::TZavgSaveData() { ZavgSystem = new TZavgSystem(); }
+TZavgSaveData::TZavgSaveData() {
+    ZavgSystem = new TZavgSystem();
+    ZavgScripter = new TZavgScripter();
+    ZavgBattleScripter = new TZavgBattleScripter();
+}
 
 TZavgSaveData::~TZavgSaveData() {
     delete ZavgSystem;
     ZavgSystem = nullptr;
+    delete ZavgScripter;
+    ZavgScripter = nullptr;
+    delete ZavgBattleScripter;
+    ZavgBattleScripter = nullptr;
 }
 
-void TZavgSaveData::ResetAll() { ZavgSystem->Reset(); }
+void TZavgSaveData::ResetAll() {
+    ZavgSystem->Reset();
+    ZavgScripter->Reset();
+    ZavgBattleScripter->Reset();
+}

@@ -1,0 +1,91 @@
+// The interpreter's heaviest frames: 10000 steps of a loop without waits (the
+// limit a frame allows), the same with every step a jump that searches a
+// 500-line script for its label, and saving and loading a stack of 1001
+// frames (the deepest the call command allows) each holding a 500-line script.
+#include <benchmark/benchmark.h>
+
+#include "ZGD_Scripter.h"
+#include "ZGD_System.h"
+
+namespace {
+
+TZavEventScriptLine Line(int32_t code, int32_t indent, int32_t param = 0) {
+    TZavEventScriptLine line;
+    line.Code = code;
+    line.Indent = indent;
+    line.SetParamCount(1);
+    line.SetParam(0, param);
+    return line;
+}
+
+// A loop of message lines and comments that never waits.
+TZavEventScriptList BusyLoop() {
+    TZavEventScriptList script;
+    script.Add(Line(ecLoop, 0));
+    for (int i = 0; i < 8; ++i)
+        script.Add(Line(i % 2 ? ecMessageLine : ecComment, 1));
+    script.Add(Line(ecLoopEnd, 0));
+    script.Add(Line(ecEndOfScript, 0));
+    return script;
+}
+
+// A jump at the top to the label at the bottom, which jumps back.
+TZavEventScriptList FarJumps(int32_t lines) {
+    TZavEventScriptList script;
+    script.Add(Line(ecLabel, 0, 1));
+    script.Add(Line(ecJumpToLabel, 0, 2));
+    for (int32_t i = 0; i < lines; ++i)
+        script.Add(Line(ecMessageLine, 0));
+    script.Add(Line(ecLabel, 0, 2));
+    script.Add(Line(ecJumpToLabel, 0, 1));
+    script.Add(Line(ecEndOfScript, 0));
+    return script;
+}
+
+void RunFrames(benchmark::State& state, const TZavEventScriptList& script) {
+    TZavgSystem system;
+    ZavgSystem = &system;
+    TZavgScripter scripter;
+    scripter.StartScript(0, script);
+    for (auto _ : state)
+        scripter.UpdateMapInterpreter();
+    state.SetItemsProcessed(state.iterations() * TZavgBaseScripter::MaxStepsPerFrame);
+    ZavgSystem = nullptr;
+}
+
+void BM_FrameOf10000Steps(benchmark::State& state) {
+    RunFrames(state, BusyLoop());
+}
+BENCHMARK(BM_FrameOf10000Steps)->Unit(benchmark::kMillisecond);
+
+void BM_FrameOf10000FarJumps(benchmark::State& state) {
+    RunFrames(state, FarJumps(500));
+}
+BENCHMARK(BM_FrameOf10000FarJumps)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndLoadTheDeepestStack(benchmark::State& state) {
+    TZavgSystem system;
+    ZavgSystem = &system;
+    TZavgScripter scripter;
+    const TZavEventScriptList script = FarJumps(496);
+    scripter.StartScript(0, script);
+    while (scripter.CallStack.Count() < TZavgBaseScripter::MaxCallDepth + 1)
+        scripter.PushCalledFrame().Script.Assign(script);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        TByteWriter writer;
+        scripter.SaveToStream(writer);
+        TZavgScripter loaded;
+        TByteReader reader(writer.Bytes());
+        loaded.LoadFromStream(reader);
+        bytes = writer.Bytes().size();
+        benchmark::DoNotOptimize(loaded.CallStack.Count());
+    }
+    state.counters["saved_kb"] = static_cast<double>(bytes) / 1024;
+    ZavgSystem = nullptr;
+}
+BENCHMARK(BM_SaveAndLoadTheDeepestStack)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

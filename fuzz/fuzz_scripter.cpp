@@ -1,0 +1,52 @@
+// Reads the input as the main interpreter of a save file (its call stack with
+// every frame's packed script, branch bytes and the waits). Bad input may only
+// end in EReadError. What loads must save in a form that settles at once, and
+// must then run a frame as a loaded game would: a failure there may only be
+// one of the program's own errors (a line past the end of a script, a missing
+// event), never a crash.
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "ZGD_Scripter.h"
+#include "ZGD_System.h"
+
+namespace {
+
+TBytes Saved(TZavgBaseScripter& scripter) {
+    TByteWriter writer;
+    scripter.SaveToStream(writer);
+    return writer.Bytes();
+}
+
+TBytes Resaved(const TBytes& bytes) {
+    TZavgScripter scripter;
+    TByteReader reader(bytes);
+    scripter.LoadFromStream(reader);
+    return Saved(scripter);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static TZavgSystem system;
+    ZavgSystem = &system;
+    TZavgScripter scripter;
+    TByteReader reader(std::span<const uint8_t>(data, size));
+    try {
+        scripter.LoadFromStream(reader);
+    } catch (const Exception&) {
+        return 0;
+    }
+    const TBytes first = Saved(scripter);
+    if (Resaved(first) != first) std::abort();
+
+    // The key wait reads the input object, which the fuzzer does not have.
+    scripter.WaitingForKey = 0;
+    try {
+        scripter.UpdateMapInterpreter();
+    } catch (const Exception&) {
+    }
+    return 0;
+}

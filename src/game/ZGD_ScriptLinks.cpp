@@ -1,0 +1,51 @@
+#include "ZGD_ScriptLinks.h"
+
+#include "Exception.h"
+
+namespace {
+
+constexpr const char* kInvalidEventText = "Invalid Event!";
+
+TZavgSceneLink emptySceneLink;
+TZavgWorldLink emptyWorldLink;
+TZavgSceneLink* sceneLink = &emptySceneLink;
+TZavgWorldLink* worldLink = &emptyWorldLink;
+
+} // namespace
+
+TZavgCharacter& TZavgWorldLink::Party() {
+    throw Exception(kInvalidEventText);
+}
+
+TZavgCharacter& TZavgWorldLink::Vehicle(int32_t) {
+    throw Exception(kInvalidEventText);
+}
+
+TZavgScriptEvent& TZavgWorldLink::EventAt(int32_t) {
+    throw Exception(kInvalidEventText);
+}
+
+TZavgScriptEvent& TZavgWorldLink::EventById(int32_t) {
+    throw Exception(kInvalidEventText);
+}
+
+const TZavEvent& TZavgWorldLink::MapFileEvents() const {
+    static const TZavEvent none;
+    return none;
+}
+
+TZavgSceneLink& SceneLink() {
+    return *sceneLink;
+}
+
+void SetSceneLink(TZavgSceneLink* link) {
+    sceneLink = link ? link : &emptySceneLink;
+}
+
+TZavgWorldLink& WorldLink() {
+    return *worldLink;
+}
+
+void SetWorldLink(TZavgWorldLink* link) {
+    worldLink = link ? link : &emptyWorldLink;
+}

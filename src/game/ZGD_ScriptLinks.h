@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ZD_Event.h"
+#include "ZGD_Scripter.h"
+
+// What the interpreters reach outside their own state. Two links: the scenes
+// layer (message window, message pool, field scene, test play) and the map
+// world that later game-state units build (characters, events, party, common
+// events). Each starts as an empty one (no window shown, no characters, no
+// events), so that scripts run before those parts exist; their owners set
+// their own and set it back to null before they are freed.
+
+// The map characters; the unit that builds them defines this class.
+class TZavgCharacter;
+
+// The scenes layer as the interpreters see it.
+class TZavgSceneLink {
+public:
+    virtual ~TZavgSceneLink() = default;
+
+    // The command line asked for test play: the test keys work.
+    virtual bool TestPlay() const { return false; }
+
+    // --- the message window ---
+
+    // The window has pixels: shown, also while it opens or closes.
+    virtual bool IsShown() const { return false; }
+    // The close animation's counter: 0 when not closing, 1 in the frame the
+    // close began, up to 7.
+    virtual int32_t Closing() const { return 0; }
+    // The next message reuses the window without the opening animation.
+    virtual bool WindowWasOpen() const { return false; }
+    virtual void BeginMessage() {}
+    virtual int32_t LineCount() const { return 0; }
+    virtual void AddLine(const std::string& text) {}
+    virtual void Close() {}
+    // The inn's dialogue is on screen or has just been answered.
+    virtual bool InnPending() const { return false; }
+    virtual void SetInnPending(bool pending) {}
+    virtual int32_t InnPrice() const { return 0; }
+    // Where the window writes the chosen index.
+    virtual TZavgBranchByte ChoiceResultTarget() const { return {}; }
+
+    // --- the battle scene ---
+
+    // Where the last battle wrote its result (0 victory, 1 escape, 2 defeat, 3 ended).
+    virtual TZavgBranchByte BattleBranchPointer() const { return {}; }
+
+    // --- the message pool ---
+
+    virtual int32_t PoolCount() const { return 0; }
+    // Removes and returns the first line; an empty line is a page break.
+    virtual std::string PoolTake() { return {}; }
+
+    // --- the field scene ---
+
+    // The rest sequence of a paid or free stay.
+    virtual void Inn() {}
+};
+
+// A map event of the current map as the interpreters see it.
+class TZavgScriptEvent {
+public:
+    virtual ~TZavgScriptEvent() = default;
+
+    virtual int32_t Id() const = 0;
+    // False once the event was erased for this map visit.
+    virtual bool Active() const = 0;
+    virtual bool StartRequested() const = 0;
+    virtual void SetStartRequested(bool requested) = 0;
+    // The pending start came from the decision key.
+    virtual bool ActionKeyStart() const = 0;
+    virtual void SetScriptRunning(bool running) = 0;
+    // The page whose conditions hold; 0 without one.
+    virtual int32_t PageId() const = 0;
+    // The facing follows the direction of motion again.
+    virtual void UpdateFacing() = 0;
+    virtual TZavgCharacter& Character() = 0;
+};
+
+// The map world as the interpreters see it.
+class TZavgWorldLink {
+public:
+    virtual ~TZavgWorldLink() = default;
+
+    // --- characters: the map events, then the party, then the vehicles on this map ---
+
+    virtual int32_t CharacterCount() const { return 0; }
+    // The character's forced move route is running and has not completed a pass.
+    virtual bool ForcedRouteRunning(int32_t index) const { return false; }
+    virtual void CancelPartyMoveRoute() {}
+    // The party character; the boat, ship or airship by kind 1 to 3. The empty
+    // world has no characters: "Invalid Event!".
+    virtual TZavgCharacter& Party();
+    virtual TZavgCharacter& Vehicle(int32_t kind);
+
+    // --- map events, in list order ---
+
+    virtual int32_t EventCount() const { return 0; }
+    // "Invalid Event!" for a missing one.
+    virtual TZavgScriptEvent& EventAt(int32_t index);
+    virtual TZavgScriptEvent& EventById(int32_t id);
+    // Every event chooses its page again.
+    virtual void RefreshPages() {}
+    // The events of the map file now loaded, with their pages and scripts.
+    virtual const TZavEvent& MapFileEvents() const;
+
+    // --- save stamps: an interpreter is loaded only when they agree ---
+
+    // The save counter of the map file now loaded.
+    virtual int32_t MapSaveCount() const { return 0; }
+    // The map file's save counter that the party kept when the game was saved.
+    virtual int32_t MapStamp() const { return 0; }
+
+    // --- the party and the airship ---
+
+    virtual bool PartyBoarding() const { return false; }
+    virtual bool PartyLeaving() const { return false; }
+    virtual int32_t AirshipAscentCounter() const { return 0; }
+    virtual int32_t AirshipDescentCounter() const { return 0; }
+    virtual void RemoveGold(int32_t amount) {}
+
+    // --- common events, in id order, at the positions of the database's ---
+
+    virtual int32_t CommonEventCount() const { return 0; }
+    virtual bool AutoStartReady(int32_t index) const { return false; }
+};
+
+TZavgSceneLink& SceneLink();
+// Null sets the empty link back.
+void SetSceneLink(TZavgSceneLink* link);
+TZavgWorldLink& WorldLink();
+void SetWorldLink(TZavgWorldLink* link);
