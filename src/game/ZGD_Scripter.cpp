@@ -11,6 +11,7 @@
 #include "ZD_CmnEvent.h"
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
+#include "ZGD_SystemCommands.h"
 
 TZavgScripter* ZavgScripter = nullptr;
 TZavgBattleScripter* ZavgBattleScripter = nullptr;
@@ -134,6 +135,7 @@ const TZavgCommandTable& EventCommandTable() {
     static const TZavgCommandTable table = [] {
         TZavgCommandTable commands;
         RegisterScripterCommands(commands);
+        RegisterSystemCommands(commands);
         return commands;
     }();
     return table;
