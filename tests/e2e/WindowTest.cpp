@@ -72,20 +72,27 @@ TEST(Window, HotKeysSwitchTheDoubledPictureAndFullScreen) {
     game.Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\nGameTitle=Key Test\n");
     const std::string sizes = (game.Path() / "sizes.txt").string();
     const std::string script = (game.Path() / "keys.sh").string();
-    // Full screen needs a window manager; the keys act once the game loop runs.
+    // Full screen needs a window manager. The keys act once the game loop runs, so
+    // each key is pressed again until the window's size changes (a loaded machine
+    // may be slow to start).
     std::ofstream(script)
         << "cd '" << game.Path().string() << "'\n"
         << "openbox >/dev/null 2>&1 & sleep 0.5\n"
         << "XDG_CONFIG_HOME='" << game.ConfigHome().string()
-        << "' TALMOR_PLATFORM=sdl SDL_AUDIODRIVER=dummy timeout 60 ./Talmor '' '' Window &\n"
+        << "' TALMOR_PLATFORM=sdl SDL_AUDIODRIVER=dummy timeout 120 ./Talmor '' '' Window &\n"
         << "pid=$!\n"
-        << "for i in $(seq 50); do xwininfo -name 'Key Test' >/dev/null 2>&1 && break; sleep 0.1; done\n"
+        << "for i in $(seq 100); do xwininfo -name 'Key Test' >/dev/null 2>&1 && break; sleep 0.1; done\n"
         << "size() { xwininfo -name 'Key Test' | awk '/Width:/ {w=$2} /Height:/ {h=$2} END "
-           "{print w \"x\" h}' >>'"
-        << sizes << "'; }\n"
-        << "sleep 1.5; size\n"
+           "{print w \"x\" h}'; }\n"
+        << "last=$(size); echo $last >>'" << sizes << "'\n"
         << "id=$(xdotool search --name 'Key Test' | head -1)\n"
-        << "for k in F5 F5 F4 alt+Return F4 F4; do xdotool key --window $id $k; sleep 0.7; size; done\n"
+        << "for k in F5 F5 F4 alt+Return F4 F4; do\n"
+        << "  for try in $(seq 20); do\n"
+        << "    xdotool key --window $id $k\n"
+        << "    for i in $(seq 10); do sleep 0.1; now=$(size); [ \"$now\" != \"$last\" ] && break 2; done\n"
+        << "  done\n"
+        << "  last=$now; echo $now >>'" << sizes << "'\n"
+        << "done\n"
         << "kill -TERM $pid\n"
         << "wait $pid\n";
     const int status = std::system(
