@@ -1,5 +1,6 @@
 #include "SaveData.h"
 
+#include "ZGD_CmnEvent.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
 
@@ -8,6 +9,7 @@ TZavgSaveData* ZavgSaveData = nullptr;
 TZavgSaveData::TZavgSaveData() {
     ZavgSystem = new TZavgSystem();
     ZavgScripter = new TZavgScripter();
+    ZavgCommonEvent = new TZavgCommonEvent();
     ZavgBattleScripter = new TZavgBattleScripter();
 }
 
@@ -16,6 +18,8 @@ TZavgSaveData::~TZavgSaveData() {
     ZavgSystem = nullptr;
     delete ZavgScripter;
     ZavgScripter = nullptr;
+    delete ZavgCommonEvent;
+    ZavgCommonEvent = nullptr;
     delete ZavgBattleScripter;
     ZavgBattleScripter = nullptr;
 }
@@ -23,5 +27,6 @@ TZavgSaveData::~TZavgSaveData() {
 void TZavgSaveData::ResetAll() {
     ZavgSystem->Reset();
     ZavgScripter->Reset();
+    ZavgCommonEvent->Reset();
     ZavgBattleScripter->Reset();
 }

@@ -1,5 +1,7 @@
 #include "ZGD_ScriptLinks.h"
 
+#include "ZGD_CmnEvent.h"
+
 #include "Exception.h"
 
 namespace {
@@ -48,4 +50,12 @@ TZavgWorldLink& WorldLink() {
 
 void SetWorldLink(TZavgWorldLink* link) {
     worldLink = link ? link : &emptyWorldLink;
+}
+
+int32_t TZavgWorldLink::CommonEventCount() const {
+    return ZavgCommonEvent ? ZavgCommonEvent->Count() : 0;
+}
+
+bool TZavgWorldLink::AutoStartReady(int32_t index) const {
+    return ZavgCommonEvent && ZavgCommonEvent->ByIndex(index).AutoStartReady();
 }

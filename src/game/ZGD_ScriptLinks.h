@@ -125,8 +125,9 @@ public:
 
     // --- common events, in id order, at the positions of the database's ---
 
-    virtual int32_t CommonEventCount() const { return 0; }
-    virtual bool AutoStartReady(int32_t index) const { return false; }
+    // The common-event states of the game in progress, when there are any.
+    virtual int32_t CommonEventCount() const;
+    virtual bool AutoStartReady(int32_t index) const;
 };
 
 TZavgSceneLink& SceneLink();
