@@ -218,12 +218,17 @@ TCatalogItem& TCatalog::Append() {
 }
 
 void TCatalog::DeleteById(int32_t id) {
+    const auto next = RemoveItem(id);
+    for (auto it = next; it != items_.end(); ++it)
+        (*it)->SetId(static_cast<int32_t>(static_cast<uint32_t>((*it)->Id) - 1));
+}
+
+void TCatalog::RemoveById(int32_t id) { RemoveItem(id); }
+
+std::vector<std::unique_ptr<TCatalogItem>>::iterator TCatalog::RemoveItem(int32_t id) {
     auto found = std::find_if(items_.begin(), items_.end(),
                               [id](const auto& item) { return item->Id == id; });
-    if (found == items_.end()) return;
-    found = items_.erase(found);
-    for (; found != items_.end(); ++found)
-        (*found)->SetId(static_cast<int32_t>(static_cast<uint32_t>((*found)->Id) - 1));
+    return found == items_.end() ? items_.end() : items_.erase(found);
 }
 
 void TCatalog::Assign(TCatalog& source) {

@@ -271,6 +271,8 @@ public:
     TCatalogItem& Append();
     // Removes the item and renumbers those behind it, so dense ids stay dense.
     void DeleteById(int32_t id);
+    // Removes the item; the others keep their ids.
+    void RemoveById(int32_t id);
 
     // Clears, then copies every source item into an item of this list's class
     // with the same id, through the stored form.
@@ -282,6 +284,9 @@ public:
     virtual void SaveToStream(TByteWriter& stream);
 
 private:
+    // Erases the item with this id; where the items behind it start (the end without one).
+    std::vector<std::unique_ptr<TCatalogItem>>::iterator RemoveItem(int32_t id);
+
     TCatalogItemFactory itemClass_;
     std::vector<std::unique_ptr<TCatalogItem>> items_;
 };

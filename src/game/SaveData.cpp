@@ -3,11 +3,13 @@
 #include "ZGD_CmnEvent.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
+#include "ZGD_Teleport.h"
 
 TZavgSaveData* ZavgSaveData = nullptr;
 
 TZavgSaveData::TZavgSaveData() {
     ZavgSystem = new TZavgSystem();
+    ZavgTeleport = new TZavgTeleport();
     ZavgScripter = new TZavgScripter();
     ZavgCommonEvent = new TZavgCommonEvent();
     ZavgBattleScripter = new TZavgBattleScripter();
@@ -16,6 +18,8 @@ TZavgSaveData::TZavgSaveData() {
 TZavgSaveData::~TZavgSaveData() {
     delete ZavgSystem;
     ZavgSystem = nullptr;
+    delete ZavgTeleport;
+    ZavgTeleport = nullptr;
     delete ZavgScripter;
     ZavgScripter = nullptr;
     delete ZavgCommonEvent;
@@ -26,6 +30,7 @@ TZavgSaveData::~TZavgSaveData() {
 
 void TZavgSaveData::ResetAll() {
     ZavgSystem->Reset();
+    ZavgTeleport->Reset();
     ZavgScripter->Reset();
     ZavgCommonEvent->Reset();
     ZavgBattleScripter->Reset();
