@@ -36,13 +36,25 @@ public:
     virtual void BeginMessage() {}
     virtual int32_t LineCount() const { return 0; }
     virtual void AddLine(const std::string& text) {}
+    // A choice line; the choices are the last lines of the message.
+    virtual void AddChoice(const std::string& text) {}
+    // Animated; at once in the battle.
     virtual void Close() {}
+    // At once, in every scene.
+    virtual void Hide() {}
     // The inn's dialogue is on screen or has just been answered.
     virtual bool InnPending() const { return false; }
     virtual void SetInnPending(bool pending) {}
     virtual int32_t InnPrice() const { return 0; }
+    virtual void SetInnPrice(int32_t price) {}
     // Where the window writes the chosen index.
     virtual TZavgBranchByte ChoiceResultTarget() const { return {}; }
+    virtual void SetChoiceResultTarget(const TZavgBranchByte& target) {}
+    // 0: cancel does nothing; else cancel writes this value - 1.
+    virtual void SetChoiceCancelValue(int32_t value) {}
+    // A number input of this many digits (0 none) into this variable.
+    virtual void SetNumberDigits(int32_t digits) {}
+    virtual void SetNumberVariable(int32_t variableId) {}
 
     // --- the battle scene ---
 
@@ -54,6 +66,8 @@ public:
     virtual int32_t PoolCount() const { return 0; }
     // Removes and returns the first line; an empty line is a page break.
     virtual std::string PoolTake() { return {}; }
+    // The level-up and learnt-skill lines of a won battle.
+    virtual void PoolAdd(const std::string& line) {}
 
     // --- the field scene ---
 

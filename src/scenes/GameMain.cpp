@@ -7,11 +7,13 @@
 #include "Files.h"
 #include "GameDataUnit.h"
 #include "GameScenes.h"
+#include "GameWindows.h"
 #include "IniFile.h"
 #include "MultiInput.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
 #include "SaveData.h"
+#include "SceneLinks.h"
 #include "ZD_Map.h"
 #include "ZD_MapTree.h"
 #include "ZD_System.h"
@@ -79,7 +81,11 @@ void TFormZavGameMain::FormShow() {
     ZavDataBase->Load();
     ZavgSaveData = new TZavgSaveData();
     ZavgSaveData->ResetAll();
-    // Seam: the message pool and the message window are made here.
+    ZavMessagePool = new TZavMessagePool();
+    ZavMessageWindow = new TZavMessageWindow();
+    // The interpreters reach the window and the pool from now on.
+    sceneLink_ = std::make_unique<TZavSceneLink>(*ZavMessageWindow, *ZavMessagePool);
+    SetSceneLink(sceneLink_.get());
     CreateScenes();
 }
 
@@ -103,7 +109,12 @@ void TFormZavGameMain::FormDestroy() {
     ZavDataBase = nullptr;
     delete ZavgSaveData;
     ZavgSaveData = nullptr;
-    // Seam: the message pool and the message window are freed here.
+    SetSceneLink(nullptr);
+    sceneLink_.reset();
+    delete ZavMessagePool;
+    ZavMessagePool = nullptr;
+    delete ZavMessageWindow;
+    ZavMessageWindow = nullptr;
     FreeScenes();
     OrvaneDraw = nullptr;
 }
@@ -116,7 +127,8 @@ void TFormZavGameMain::StartGame() {
     draw_->Board->Brightness = 0;
     draw_->Present();
     ZavgSaveData->ResetAll();
-    // Seam: the message pool is emptied and the message window hidden here.
+    ZavMessagePool->Clear();
+    ZavMessageWindow->Hide();
     for (int scene = 0; scene <= 7; ++scene) SceneOf(scene)->Reset();
     while (platform::Get().KeyHeld(vk::F12)) draw_->WaitFrame();
     for (int i = 0; i < kFramesAfterStart; ++i) draw_->WaitFrame();

@@ -5,6 +5,8 @@
 #include "Application.h"
 #include "OrvaneDraw.h"
 
+class TZavSceneLink;
+
 // The main form: owns the screen component and every game singleton, starts
 // games and runs the game loop.
 class TFormZavGameMain : public TForm {
@@ -28,6 +30,8 @@ private:
     void NoteScene(int scene);
 
     std::unique_ptr<TOrvaneDraw> draw_;
+    // Set as the interpreters' scene link while the message window lives.
+    std::unique_ptr<TZavSceneLink> sceneLink_;
     int notedScene_ = -1;
 };
 

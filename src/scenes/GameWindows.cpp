@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Exception.h"
 #include "GR_System.h"
+#include "GameDataUnit.h"
+#include "HelperUtils.h"
+#include "IniFile.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
+#include "ZD_Player.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -311,4 +316,466 @@ void TZavWindow::SetActive(bool value) {
     if (value) CursorVisible = true;
     CursorBlink = 0;
     DrawCell(ItemIndex, true);
+}
+
+// ---------------------------------------------------------------- the message window
+
+TZavMessagePool* ZavMessagePool = nullptr;
+TZavMessageWindow* ZavMessageWindow = nullptr;
+
+namespace {
+
+constexpr int32_t kScreenWidth = 320;
+constexpr int32_t kMessageHeight = 80;
+constexpr int32_t kBattleScene = 2;
+// Text colours 0 to 19, typing speeds 1 to 20.
+constexpr int32_t kTextColours = 20;
+constexpr int32_t kSlowestSpeed = 20;
+// The pauses of \. and \|.
+constexpr int32_t kShortPauseFrames = 15;
+constexpr int32_t kLongPauseFrames = 60;
+// The party character's screen y that sends a message to the bottom, or to the top.
+constexpr int32_t kPartyHighY = 112;
+constexpr int32_t kPartyLowY = 152;
+// Converting every longer prefix of a bracket makes a long line without a
+// closing bracket take time without end; nothing longer than this is a number.
+constexpr size_t kMaxBracketText = 32;
+
+uint8_t ToUpper(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
+}
+
+bool NewlyPressed(uint16_t buttons) {
+    return (MultiInput->Pressed & buttons) != 0;
+}
+
+// Test play types each line at once while Shift is held.
+bool ShiftTypesAtOnce() {
+    return IsTestPlay && (MultiInput->Held & ibShift) != 0;
+}
+
+void PlaySystemSound(const TZavSound& sound) {
+    ZavgSystem->PlaySound(sound);
+}
+
+// Seam: the name of the hero at run time (TZavgPlayer.ById, whose names the name
+// command and the name scene change) once the heroes at run time exist; until
+// then the database's name, whose lookup raises "Invalid Hero" alike.
+std::string HeroName(int32_t id) {
+    return DbPlayer->ById(id).Name;
+}
+
+// Seam: the party's gold (TZavgPartyInfo.Gold) once the party record exists;
+// until then the party has none.
+int32_t PartyGold() {
+    return 0;
+}
+
+// Seam: the party character's screen y (TZavgCharacter.ScreenY) once the map
+// characters exist; until then there is no party to avoid.
+std::optional<int32_t> PartyScreenY() {
+    return std::nullopt;
+}
+
+// A stored message position outside top, middle and bottom would put the
+// window off the screen: the nearest of the three.
+int32_t ScreenPosition(int32_t position) {
+    return std::clamp(position, 0, 2);
+}
+
+// The unit typed next at Pos: at speed 1 one double-byte character, two
+// single-byte ones, a "$" glyph or "$$"; at slower speeds a single-byte
+// character alone. A backslash and a "$" that begins a glyph start units of
+// their own.
+std::string_view NextUnit(std::string_view line, size_t pos, int32_t speed) {
+    if (pos >= line.size()) return {};
+    std::string_view unit = line.substr(pos, 2);
+    if (unit.size() < 2 || IsLeadByte(unit[0])) return unit;
+    const char second = unit[1];
+    if (speed > 1 || IsLeadByte(second) || second == '\\' || (second == '$' && unit != "$$"))
+        unit = unit.substr(0, 1);
+    return unit;
+}
+
+// 6 pixels a byte; "$$" is one dollar sign and byte 1 a 3-pixel space.
+int32_t UnitAdvance(std::string_view unit) {
+    int32_t advance = 6 * static_cast<int32_t>(unit.size());
+    if (unit == "$$") advance -= 6;
+    advance -= 3 * static_cast<int32_t>(std::count(unit.begin(), unit.end(), '\x01'));
+    return advance;
+}
+
+} // namespace
+
+TZavMessageWindow::TZavMessageWindow() {
+    MessagePosition = ScreenPosition(ZavgSystem->MessageOptions.Position);
+}
+
+int32_t TZavMessageWindow::AvoidingPosition(int32_t position, int32_t partyScreenY) {
+    if (partyScreenY <= kPartyHighY) return 2;
+    if (partyScreenY >= kPartyLowY) return 0;
+    return position;
+}
+
+bool TZavMessageWindow::FaceOnLeft() const {
+    return ZavgSystem->FaceVisible() && ZavgSystem->FaceSettings.Right == 0;
+}
+
+bool TZavMessageWindow::FaceOnRight() const {
+    return ZavgSystem->FaceVisible() && ZavgSystem->FaceSettings.Right != 0;
+}
+
+void TZavMessageWindow::BeginMessage() {
+    const auto& options = ZavgSystem->MessageOptions;
+    if (ZavgSystem->SceneRequest != 0) {
+        MessagePosition = 2;
+        Setup(0, 2 * kMessageHeight, kScreenWidth, kMessageHeight, false);
+    } else {
+        MessagePosition = ScreenPosition(options.Position);
+        if (options.AvoidParty)
+            if (const auto partyY = PartyScreenY())
+                MessagePosition = AvoidingPosition(MessagePosition, *partyY);
+        Setup(0, MessagePosition * kMessageHeight, kScreenWidth, kMessageHeight, !WindowWasOpen);
+        WindowWasOpen = true;
+        if (options.Transparent != 0) {
+            // Only the text, the cursor and the face show.
+            ComposedSheet.FillRect(ComposedSheet.BoundsRect(), 0);
+            BackgroundSheet.FillRect(BackgroundSheet.BoundsRect(), 0);
+            ComposedSheet.Transparent = true;
+        }
+    }
+    Lines.clear();
+    Columns = 1;
+    ItemCount = 0;
+    ContentLeft = 14;
+    CellWidth = WindowWidth - 28;
+    LineIndex = 0;
+    CharPos = 0;
+    TextX = 0;
+    TextColour = 0;
+    WaitFrames = 0;
+    TypeSpeed = 1;
+    WaitKey = false;
+    NoKeyClose = false;
+    ChoiceCancelValue = 0;
+    ChoiceResultTarget.reset();
+    NumberValue = 0;
+    NumberDigits = 0;
+    NumberVariable = 0;
+    InnPending = false;
+}
+
+int32_t TZavMessageWindow::ReadBracketNumber(const std::string& text, size_t& pos) {
+    if (pos >= text.size() || text[pos] != '[') return -1;
+    ++pos;
+    int32_t number = -1;
+    std::string collected;
+    for (; pos < text.size() && text[pos] != ']'; ++pos) {
+        if (collected.size() == kMaxBracketText) continue;
+        collected += text[pos];
+        // Each longer start that converts replaces the number.
+        int value = 0;
+        if (ParseInteger(collected, value)) number = value;
+    }
+    ++pos;
+    return number;
+}
+
+void TZavMessageWindow::AddLine(const std::string& text) {
+    if (LineCount() >= kMaxLines) return;
+    if (Lines.empty() && text.starts_with("\\$")) ShowGold();
+    std::string line;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == '\\' && pos + 1 < text.size()) {
+            switch (ToUpper(text[pos + 1])) {
+            case mcHeroName:
+                pos += 2;
+                // Seam: \N[0] names the party's first member once the party
+                // record exists; until then the party has none.
+                line += HeroName(ReadBracketNumber(text, pos));
+                continue;
+            case mcVariable:
+                pos += 2;
+                line += std::to_string(ZavgSystem->GetVariable(ReadBracketNumber(text, pos)));
+                continue;
+            case mcBackslash:
+                // Both stay: typing shows the second one.
+                line += "\\\\";
+                pos += 2;
+                continue;
+            case mcHalfSpace:
+                line += '\x01';
+                pos += 2;
+                continue;
+            default:
+                // Typing acts on the others.
+                break;
+            }
+        }
+        const size_t bytes = IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+        line.append(text, pos, bytes);
+        pos += bytes;
+    }
+    Lines.push_back(std::move(line));
+}
+
+void TZavMessageWindow::AddChoice(const std::string& text) {
+    // The cursor rows begin at the line of the first choice.
+    if (ItemCount == 0) ContentTop = LineCount() * kRowHeight + kRingTop;
+    AddLine("  " + text);
+    ItemCount += 1;
+}
+
+void TZavMessageWindow::ShowGold() {
+    if (ZavgSystem->SceneRequest != 0) return;
+    if (GoldWindow.IsShown() && GoldWindow.Closing == 0) return;
+    // A close begun in this very frame is undone without a new opening.
+    const bool closingNow = GoldWindow.Closing == 1;
+    if (closingNow) GoldWindow.Hide();
+    GoldWindow.SetupAndRefresh(232, MessagePosition == 0 ? 208 : 0, 88, 32, !closingNow);
+}
+
+void TZavMessageWindow::Hide() {
+    Lines.clear();
+    GoldWindow.Hide();
+    WindowWasOpen = false;
+    TZavWindow::Hide();
+}
+
+void TZavMessageWindow::Close() {
+    GoldWindow.Close();
+    TZavWindow::Close();
+    if (ZavgSystem->SceneRequest == kBattleScene) Hide();
+}
+
+void TZavMessageWindow::Update() {
+    TZavWindow::Update();
+    GoldWindow.Update();
+    if (OpenState < kOpen) return;
+    if (WaitFrames > 0) {
+        WaitFrames -= 1;
+        return;
+    }
+    if (WaitKey) {
+        if (!NewlyPressed(ibDecision | ibCancel)) return;
+        WaitKey = false;
+    }
+    if (LineIndex < LineCount())
+        TypeText();
+    else
+        AwaitAnswer();
+}
+
+bool TZavMessageWindow::TypeCodes(const std::string& line, size_t& pos, bool& instant) {
+    while (pos < line.size() && line[pos] == '\\') {
+        const uint8_t code = pos + 1 < line.size() ? ToUpper(line[pos + 1]) : 0;
+        switch (code) {
+        case mcColour: {
+            pos += 2;
+            const int32_t colour = ReadBracketNumber(line, pos);
+            if (colour >= 0 && colour < kTextColours) TextColour = colour;
+            break;
+        }
+        case mcSpeed:
+            pos += 2;
+            TypeSpeed = std::max(1, std::min(kSlowestSpeed, ReadBracketNumber(line, pos)));
+            break;
+        case mcBackslash:
+            // The second backslash is typed as text.
+            pos += 1;
+            return false;
+        default:
+            ActOnCode(code, instant);
+            if (WaitKey) ArrowBlink = 0;
+            pos += 2;
+            if (!instant) {
+                WaitFrames = std::max(WaitFrames, TypeSpeed - 1);
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+void TZavMessageWindow::ActOnCode(uint8_t code, bool& instant) {
+    switch (code) {
+    case mcWaitKey:
+        WaitKey = true;
+        break;
+    case mcGold:
+        ShowGold();
+        break;
+    case mcShortPause:
+        if (!instant) WaitFrames = kShortPauseFrames;
+        break;
+    case mcLongPause:
+        if (!instant) WaitFrames = kLongPauseFrames;
+        break;
+    case mcInstantOn:
+        instant = true;
+        break;
+    case mcInstantOff:
+        instant = false;
+        break;
+    case mcNoKeyClose:
+        NoKeyClose = true;
+        break;
+    default:
+        // An unknown code is consumed without effect.
+        break;
+    }
+}
+
+void TZavMessageWindow::TypeText() {
+    bool instant = ShiftTypesAtOnce();
+    while (LineIndex < LineCount()) {
+        const std::string& line = Lines[LineIndex];
+        if (CharPos == 0) instant = ShiftTypesAtOnce();
+        size_t pos = static_cast<size_t>(CharPos);
+        const bool codeEndsFrame = TypeCodes(line, pos, instant);
+        CharPos = static_cast<int32_t>(pos);
+        if (codeEndsFrame) return;
+
+        const std::string_view unit = NextUnit(line, pos, TypeSpeed);
+        // Text past the right edge of the text area is consumed but not drawn.
+        const bool face = ZavgSystem->FaceVisible();
+        if (!unit.empty() && TextX <= (face ? 226 : 298))
+            DrawText(TextX + (FaceOnLeft() ? 80 : 8), LineIndex * kRowHeight + kRingTop, unit,
+                     TextColour, true);
+        CharPos += static_cast<int32_t>(unit.size());
+        TextX += UnitAdvance(unit);
+        if (static_cast<size_t>(CharPos) >= line.size()) {
+            CharPos = 0;
+            TextX = 0;
+            LineIndex += 1;
+        }
+
+        if (LineIndex >= LineCount()) {
+            ArrowBlink = 0;
+            if (ItemCount > 0) {
+                if (face) {
+                    CellWidth = WindowWidth - 100;
+                    ContentLeft = FaceOnLeft() ? 86 : 14;
+                }
+                SetActive(true);
+            }
+            WaitFrames = 1;
+            return;
+        }
+        if (instant) continue;
+        if (TypeSpeed >= 2)
+            WaitFrames = std::max(WaitFrames, static_cast<int32_t>(unit.size()) * TypeSpeed / 2);
+        return;
+    }
+}
+
+void TZavMessageWindow::AwaitAnswer() {
+    if (!CursorActive && NumberDigits > 0) {
+        NumberDigits = std::min(NumberDigits, kMaxNumberDigits);
+        Columns = NumberDigits;
+        ItemCount = NumberDigits;
+        ContentLeft = FaceOnLeft() ? 92 : 20;
+        ContentTop = LineCount() * kRowHeight + kRingTop;
+        CellWidth = 6;
+        ColumnWidth = 12;
+        SetActive(true);
+    }
+    if (NumberInputActive()) {
+        UpdateNumberInput();
+        if (NewlyPressed(ibDecision)) {
+            PlaySystemSound(ZavgSystem->DecisionSound());
+            ZavgSystem->SetVariable(NumberVariable, NumberValue);
+            Close();
+        }
+    } else if (CursorActive) {
+        AnswerChoice();
+    } else if (NoKeyClose || NewlyPressed(ibDecision | ibCancel)) {
+        Close();
+    }
+}
+
+void TZavMessageWindow::WriteChoice(int32_t value) {
+    // Every command that offers choices names the byte that takes the answer.
+    ASSERT_TRUE_OR_FAIL(ChoiceResultTarget.has_value());
+    ChoiceResultTarget->Write(static_cast<uint8_t>(value));
+}
+
+void TZavMessageWindow::AnswerChoice() {
+    if (NewlyPressed(ibDecision)) {
+        if (InnPending && ItemIndex == 0 && PartyGold() < InnPrice) {
+            PlaySystemSound(ZavgSystem->BuzzerSound());
+        } else {
+            PlaySystemSound(ZavgSystem->DecisionSound());
+            WriteChoice(ItemIndex);
+            Close();
+        }
+    }
+    if (NewlyPressed(ibCancel) && ChoiceCancelValue != 0) {
+        PlaySystemSound(ZavgSystem->CancelSound());
+        WriteChoice(ChoiceCancelValue - 1);
+        Close();
+    }
+}
+
+std::string TZavMessageWindow::NumberText() const {
+    std::string digits = std::to_string(NumberValue);
+    if (static_cast<int32_t>(digits.size()) < NumberDigits)
+        digits.insert(0, static_cast<size_t>(NumberDigits) - digits.size(), '0');
+    return digits;
+}
+
+void TZavMessageWindow::UpdateNumberInput() {
+    if (!IsShown()) return;
+    std::string digits = NumberText();
+    if (ItemIndex < 0 || static_cast<size_t>(ItemIndex) >= digits.size()) return;
+    char& digit = digits[static_cast<size_t>(ItemIndex)];
+    const int d = digit - '0';
+    if (MultiInput->Repeated & ibDown) {
+        PlaySystemSound(ZavgSystem->CursorSound());
+        digit = static_cast<char>('0' + (d + 9) % 10);
+    }
+    if (MultiInput->Repeated & ibUp) {
+        PlaySystemSound(ZavgSystem->CursorSound());
+        digit = static_cast<char>('0' + (d + 1) % 10);
+    }
+    // At most 9 digits: the number always converts.
+    ParseInteger(digits, NumberValue);
+}
+
+void TZavMessageWindow::Draw() {
+    if (NumberInputActive()) {
+        const std::string digits = NumberText();
+        DrawCell(ItemIndex, true);
+        for (int32_t i = 0; i < NumberDigits; ++i) {
+            ContentsSheet.FillRect(CursorRect(i), 0);
+            DrawText(12 * i + ContentLeft, LineIndex * kRowHeight + kRingTop,
+                     std::string_view(digits).substr(static_cast<size_t>(i), 1), 0, true);
+        }
+    }
+    TZavWindow::Draw();
+    if (IsShown() && OpenState == kOpen) {
+        if (ZavgSystem->FaceVisible()) {
+            TOrvaneSheet& face = ZavgSystem->MessageFaceSheet;
+            OrvaneDraw->Board->Draw(WindowX + (FaceOnRight() ? 256 : 16), WindowY + 16, face,
+                                    face.BoundsRect());
+        }
+        // The arrow asks for the key that goes on or closes the window.
+        const bool closesOnKey = !CursorActive && NumberDigits <= 0 && !NoKeyClose;
+        const bool waiting = WaitKey || LineIndex >= LineCount();
+        if (closesOnKey && waiting && ArrowBlink / kArrowPhaseFrames % 2 == 0)
+            SystemGraphic->DrawDownArrow(WindowX + WindowWidth / 2 - 8, WindowY + WindowHeight - 8);
+    }
+    GoldWindow.Draw();
+}
+
+// ---------------------------------------------------------------- the message pool
+
+std::string TZavMessagePool::Take() {
+    if (Lines.empty()) return {};
+    std::string line = std::move(Lines.front());
+    Lines.pop_front();
+    return line;
 }

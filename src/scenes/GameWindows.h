@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Geometry.h"
 #include "OrvaneSheet.h"
+#include "ZGD_Scripter.h"
 
 // ---------------------------------------------------------------- the window base
 
@@ -133,3 +138,141 @@ private:
     // The part of the window's height taken off at the top and again at the bottom.
     double Squeeze() const;
 };
+
+// ---------------------------------------------------------------- the gold window
+
+// The party's gold, opened by the message window's gold code and by the menu
+// and the shop.
+// Seam: its Refresh (the gold and the currency term, right-aligned) and its
+// Update (refreshing when the opening ends) come with the help, item and
+// skill windows; until then it shows its skin alone.
+class TZavGoldWindow : public TZavWindow {};
+
+// ---------------------------------------------------------------- the message window
+
+// The backslash codes of message lines. AddLine replaces \N[n], \V[n], \\ and
+// \_; typing acts on the rest.
+enum MessageControlCode : char {
+    mcHeroName = 'N',   // \N[n]: the name of hero n (0: the party's first member)
+    mcVariable = 'V',   // \V[n]: the value of variable n
+    mcColour = 'C',     // \C[n]: text colour 0..19, without a frame cost
+    mcSpeed = 'S',      // \S[n]: typing speed 1..20, without a frame cost
+    mcBackslash = '\\', // \\: a backslash, typed as text
+    mcHalfSpace = '_',  // \_: a 3-pixel space
+    mcWaitKey = '!',    // \!: typing waits for decision or cancel
+    mcGold = '$',       // \$: the gold window opens
+    mcShortPause = '.', // \.: 15 frames
+    mcLongPause = '|',  // \|: 60 frames
+    mcInstantOn = '>',  // \>: the rest of the line at once
+    mcInstantOff = '<', // \<: typing by units again
+    mcNoKeyClose = '^', // \^: the window closes by itself once all is typed
+};
+
+// The one window through which scripts, battles and level-ups speak: up to
+// four prepared lines typed out unit by unit while obeying the control codes,
+// with a face, ending on a key press, a choice, a number input or an inn
+// decision. In the field it opens where the message options say, animated
+// unless the last message's window is reused; elsewhere at the bottom, at once.
+class TZavMessageWindow : public TZavWindow {
+public:
+    static constexpr int32_t kMaxLines = 4;
+    // A number input has at most 9 digits: every value it can show fits a variable.
+    static constexpr int32_t kMaxNumberDigits = 9;
+
+    TZavMessageWindow();
+
+    // Places and opens the window for a new message and clears all message state.
+    void BeginMessage();
+    // Prepares one line (hero names, variables, backslashes, half spaces) and
+    // appends it; ignored once four lines are held.
+    void AddLine(const std::string& text);
+    // A choice line, indented by two spaces; the choices' cursor rows begin at
+    // the line of the first one.
+    void AddChoice(const std::string& text);
+    int32_t LineCount() const { return static_cast<int32_t>(Lines.size()); }
+    // Only in the field: the gold window opens in the corner away from the message.
+    void ShowGold();
+    void Hide() override;
+    // In the battle the window goes at once.
+    void Close() override;
+    void Update() override;
+    void Draw() override;
+
+    // With the avoid option on: a party character high on the screen sends the
+    // message to the bottom, one low on it to the top.
+    static int32_t AvoidingPosition(int32_t position, int32_t partyScreenY);
+
+    TZavGoldWindow GoldWindow;
+    // The prepared lines, at most 4.
+    std::vector<std::string> Lines;
+    // The line being typed; the line count once everything is typed.
+    int32_t LineIndex = 0;
+    // Byte position of the next unit in that line.
+    int32_t CharPos = 0;
+    // Pixel offset of the next glyph inside the text area.
+    int32_t TextX = 0;
+    // 0 top, 1 middle, 2 bottom: the window's top is 80 times this.
+    int32_t MessagePosition = 0;
+    int32_t TextColour = 0;
+    // 1 to 20; 1 is the fastest.
+    int32_t TypeSpeed = 1;
+    // Frames the typing still pauses.
+    int32_t WaitFrames = 0;
+    bool WaitKey = false;
+    bool NoKeyClose = false;
+    // 0: cancel does nothing; else cancel writes ChoiceCancelValue - 1.
+    int32_t ChoiceCancelValue = 0;
+    // Receives the chosen index or the cancel value; unset until a choice
+    // command sets it, and a frame that has ended takes no write.
+    std::optional<TZavgBranchByte> ChoiceResultTarget;
+    int32_t NumberValue = 0;
+    // Digits of the number input, 0 = none.
+    int32_t NumberDigits = 0;
+    int32_t NumberVariable = 0;
+    // An inn offer is on screen.
+    bool InnPending = false;
+    int32_t InnPrice = 0;
+    // The next message reuses the window without the opening animation.
+    bool WindowWasOpen = false;
+
+private:
+    // The number in brackets at Pos (just past a code letter), Pos moved past
+    // the closing bracket; -1 without a bracket or when nothing converts.
+    static int32_t ReadBracketNumber(const std::string& text, size_t& pos);
+    // Types units of the current lines until a unit, a code or a pause costs the frame.
+    void TypeText();
+    // The codes at Pos; true when one of them costs the frame.
+    bool TypeCodes(const std::string& line, size_t& pos, bool& instant);
+    // A code of the upper-cased letter or sign Code, other than colour, speed and backslash.
+    void ActOnCode(uint8_t code, bool& instant);
+    // Everything is typed: the number input, the choices or the closing key.
+    void AwaitAnswer();
+    void AnswerChoice();
+    void WriteChoice(int32_t value);
+    void UpdateNumberInput();
+    bool NumberInputActive() const { return CursorActive && NumberDigits > 0; }
+    // NumberValue zero-padded to NumberDigits digits.
+    std::string NumberText() const;
+    bool FaceOnLeft() const;
+    bool FaceOnRight() const;
+};
+
+// ---------------------------------------------------------------- the message pool
+
+// Lines that the battle and the level-ups leave for later: the map interpreter
+// or the battle shows them page by page through the message window. An empty
+// line ends a page.
+class TZavMessagePool {
+public:
+    int32_t Count() const { return static_cast<int32_t>(Lines.size()); }
+    void Clear() { Lines.clear(); }
+    void Add(const std::string& line) { Lines.push_back(line); }
+    // Removes and returns the first line; an empty pool gives an empty line.
+    std::string Take();
+
+    std::deque<std::string> Lines;
+};
+
+// Made once by the main form: the pool first, then the window.
+extern TZavMessagePool* ZavMessagePool;
+extern TZavMessageWindow* ZavMessageWindow;

@@ -1,0 +1,7 @@
+#include "SceneLinks.h"
+
+#include "GameDataUnit.h"
+
+bool TZavSceneLink::TestPlay() const {
+    return IsTestPlay != 0;
+}

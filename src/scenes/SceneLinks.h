@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "GameWindows.h"
+#include "ZGD_ScriptLinks.h"
+
+// The scenes layer as the interpreters reach it: test play, the message window
+// and the message pool. The main form sets it once the window and the pool
+// exist, and sets it back before they go.
+// Seam: the battle's result byte and the field scene's inn join this link with
+// the battle and field scenes.
+class TZavSceneLink : public TZavgSceneLink {
+public:
+    TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool)
+        : window_(window), pool_(pool) {}
+
+    bool TestPlay() const override;
+
+    bool IsShown() const override { return window_.IsShown(); }
+    int32_t Closing() const override { return window_.Closing; }
+    bool WindowWasOpen() const override { return window_.WindowWasOpen; }
+    void BeginMessage() override { window_.BeginMessage(); }
+    int32_t LineCount() const override { return window_.LineCount(); }
+    void AddLine(const std::string& text) override { window_.AddLine(text); }
+    void AddChoice(const std::string& text) override { window_.AddChoice(text); }
+    void Close() override { window_.Close(); }
+    void Hide() override { window_.Hide(); }
+    bool InnPending() const override { return window_.InnPending; }
+    void SetInnPending(bool pending) override { window_.InnPending = pending; }
+    int32_t InnPrice() const override { return window_.InnPrice; }
+    void SetInnPrice(int32_t price) override { window_.InnPrice = price; }
+    // Unset: a handle that reads nothing.
+    TZavgBranchByte ChoiceResultTarget() const override {
+        return window_.ChoiceResultTarget.value_or(TZavgBranchByte{});
+    }
+    void SetChoiceResultTarget(const TZavgBranchByte& target) override {
+        window_.ChoiceResultTarget = target;
+    }
+    void SetChoiceCancelValue(int32_t value) override { window_.ChoiceCancelValue = value; }
+    void SetNumberDigits(int32_t digits) override { window_.NumberDigits = digits; }
+    void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
+
+    int32_t PoolCount() const override { return pool_.Count(); }
+    std::string PoolTake() override { return pool_.Take(); }
+    void PoolAdd(const std::string& line) override { pool_.Add(line); }
+
+private:
+    TZavMessageWindow& window_;
+    TZavMessagePool& pool_;
+};
