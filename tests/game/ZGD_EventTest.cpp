@@ -225,6 +225,17 @@ TEST_F(MapWorld, ASwitchSetByAPagesRouteStopsTheRouteWhenThePageChanges) {
     EXPECT_EQ(Event(1).CustomRoutePosition, 0);
 }
 
+TEST_F(MapWorld, ReleasingTheFacingLeavesItFixedOnAPageThatFixesIt) {
+    AddEvent(1, 3, 3).AnimationType = 3;
+    AddEvent(2, 5, 3);
+    Enter();
+    Event(1).StartMoveRoute(Route({mcReleaseFacing}), 8, false, false);
+    Event(2).StartMoveRoute(Route({mcFixFacing, mcReleaseFacing}), 8, false, false);
+    Frame();
+    EXPECT_EQ(Event(1).FixedFacing, 1);
+    EXPECT_EQ(Event(2).FixedFacing, 0);
+}
+
 // ---------------------------------------------------------------- starts
 
 TEST_F(MapWorld, AStartTurnsTheEventTowardThePartyUnlessItsFacingIsFixed) {
