@@ -1,36 +1,57 @@
 #include "SaveData.h"
 
 #include "ZGD_CmnEvent.h"
+#include "ZGD_Map.h"
+#include "ZGD_Party.h"
 #include "ZGD_Scripter.h"
+#include "ZGD_Ship.h"
 #include "ZGD_System.h"
 #include "ZGD_Teleport.h"
 
 TZavgSaveData* ZavgSaveData = nullptr;
 
+// The game-state singletons in their order: made in it, reset in it, freed in it.
 TZavgSaveData::TZavgSaveData() {
     ZavgSystem = new TZavgSystem();
+    ZavgParty = new TZavgParty(0);
+    ZavgBoat = new TZavgShip(1);
+    ZavgShip = new TZavgShip(2);
+    ZavgAirship = new TZavgShip(3);
     ZavgTeleport = new TZavgTeleport();
+    ZavgMap = new TZavgMap();
     ZavgScripter = new TZavgScripter();
     ZavgCommonEvent = new TZavgCommonEvent();
     ZavgBattleScripter = new TZavgBattleScripter();
 }
 
+namespace {
+template <typename T> void Free(T*& singleton) {
+    delete singleton;
+    singleton = nullptr;
+}
+} // namespace
+
 TZavgSaveData::~TZavgSaveData() {
-    delete ZavgSystem;
-    ZavgSystem = nullptr;
-    delete ZavgTeleport;
-    ZavgTeleport = nullptr;
-    delete ZavgScripter;
-    ZavgScripter = nullptr;
-    delete ZavgCommonEvent;
-    ZavgCommonEvent = nullptr;
-    delete ZavgBattleScripter;
-    ZavgBattleScripter = nullptr;
+    Free(ZavgSystem);
+    Free(ZavgParty);
+    Free(ZavgBoat);
+    Free(ZavgShip);
+    Free(ZavgAirship);
+    Free(ZavgTeleport);
+    Free(ZavgMap);
+    Free(ZavgScripter);
+    Free(ZavgCommonEvent);
+    Free(ZavgBattleScripter);
 }
 
 void TZavgSaveData::ResetAll() {
     ZavgSystem->Reset();
+    ZavgParty->Reset();
+    ZavgBoat->Reset();
+    ZavgShip->Reset();
+    ZavgAirship->Reset();
     ZavgTeleport->Reset();
+    ZavgMap->Reset();
     ZavgScripter->Reset();
     ZavgCommonEvent->Reset();
     ZavgBattleScripter->Reset();
