@@ -8,6 +8,7 @@
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
 #include "RunTime.h"
+#include "ZGD_Party.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -50,9 +51,8 @@ void StretchOverScreen(const TOrvaneBoard& source, const TRect& part) {
 // Where the zoom closes in or opens out: the party character in the field,
 // else the middle of the screen.
 TPoint ZoomCentre() {
-    if (ZavgSystem && ZavgSystem->SceneRequest == 0) {
-        // Seam: the party character's screen position, once map characters exist.
-    }
+    if (ZavgSystem && ZavgSystem->SceneRequest == 0 && ZavgParty)
+        return {ZavgParty->ScreenX(), ZavgParty->ScreenY()};
     return {kWidth / 2, kHeight / 2};
 }
 
