@@ -31,7 +31,7 @@ void TZavAnimationGraphic::SetAnimation(const TZavAnimationItem* animation, bool
 void TZavAnimationGraphic::LoadGraphic(const std::string& name) {
     if (name == ImageName) return;
     ImageName = name;
-    Sheet.Clear();
+    // The loader clears the sheet first: an empty name leaves it cleared.
     Sheet.LoadFromFile(FindResourceFile(name, "Battle", ImageExtensions), true);
 }
 

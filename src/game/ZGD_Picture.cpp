@@ -202,9 +202,8 @@ void TZavgPictureItem::Update() {
 
 void TZavgPictureItem::Draw(TOrvaneBoard& board) {
     if (Sheet.GetWidth() == 0) return;
-    Sheet.Tone2.SetAll(Round32(CurrentRed), Round32(CurrentGreen), Round32(CurrentBlue),
-                       Round32(CurrentSaturation), ZavgScreen->FlashRed, ZavgScreen->FlashGreen,
-                       ZavgScreen->FlashBlue, ZavgScreen->FlashStrength(), true);
+    ZavgScreen->ApplyToneAndFlash(Sheet.Tone2, Round32(CurrentRed), Round32(CurrentGreen),
+                                  Round32(CurrentBlue), Round32(CurrentSaturation));
     // A transparency outside 0..100 stays within the blit's opacities.
     Sheet.Opacity = std::clamp(Round32(255 - CurrentTransparency * 255 / 100), 0, 255);
     const int x = Wrap32(int64_t{Round32(CurrentX)} + ZavgScreen->ShakeOffsetX);

@@ -179,6 +179,14 @@ int TZavgScreen::FlashStrength() const {
     return Round32(FlashLevel);
 }
 
+void TZavgScreen::ApplyToneAndFlash(TOrvaneColorControl& control, int red, int green, int blue,
+                                    int gray) const {
+    const auto tone = [](int value) { return std::clamp(value, 0, 200); };
+    const auto color = [](int value) { return std::clamp(value, 0, 31); };
+    control.SetAll(tone(red), tone(green), tone(blue), tone(gray), color(FlashRed),
+                   color(FlashGreen), color(FlashBlue), std::clamp(FlashStrength(), 0, 32), true);
+}
+
 void TZavgScreen::ScrollDown(int32_t n) {
     OverlayScrollY = Wrap32((int64_t{OverlayScrollY} - n + kOverlayScrollY) % kOverlayScrollY);
 }
@@ -298,8 +306,7 @@ void TZavgScreen::DrawAnimation(TOrvaneBoard& board) {
 }
 
 void TZavgScreen::DrawWeather(TOrvaneBoard& board) {
-    WeatherSheet.Tone2.SetAll(TintRed(), TintGreen(), TintBlue(), TintGray(), FlashRed, FlashGreen,
-                              FlashBlue, FlashStrength(), true);
+    ApplyToneAndFlash(WeatherSheet.Tone2, TintRed(), TintGreen(), TintBlue(), TintGray());
     if (WeatherType != wtRain && WeatherType != wtSnow) return;
     const bool rain = WeatherType == wtRain;
     const int life = rain ? kRainLife : kSnowLife;

@@ -81,6 +81,12 @@ public:
     int TintBlue() const;
     int TintGray() const;
     int FlashStrength() const;
+    // Gives a colour control whose sheet's other control is neutral the tone
+    // and the current flash, held to what the colour pipeline takes (tones
+    // 0..200, flash colours 0..31, level 0..32), so that no stored value can
+    // overflow it. Within those ranges the values pass unchanged.
+    void ApplyToneAndFlash(TOrvaneColorControl& control, int red, int green, int blue,
+                           int gray) const;
 
     // By the view's movement N in 1/16 pixel, so that the weather and a tiled
     // animation stay put on the map while the view scrolls.

@@ -195,6 +195,29 @@ TEST_F(ScreenTest, ATintedAndFlashingScreen) {
     EXPECT_TRUE(MatchesGolden(board, "game", "TintedAndFlashing"));
 }
 
+TEST_F(ScreenTest, ToneAndFlashReachAColourControlWithinThePipelinesRanges) {
+    TOrvaneSheet sheet;
+    screen->SetFlash(12, 20, 31, 16, 0);
+    screen->ApplyToneAndFlash(sheet.Tone2, 0, 150, 200, 99);
+    EXPECT_EQ(sheet.Tone2.Red, 0);
+    EXPECT_EQ(sheet.Tone2.Green, 150);
+    EXPECT_EQ(sheet.Tone2.Blue, 200);
+    EXPECT_EQ(sheet.Tone2.Gray, 99);
+    EXPECT_EQ(sheet.Tone2.FlashRed, 12);
+    EXPECT_EQ(sheet.Tone2.FlashLevel, 16);
+    // Values of an edited save beyond them are held at their ends.
+    screen->SetFlash(-3, 40, 2147483647, 100, 0);
+    screen->ApplyToneAndFlash(sheet.Tone2, -5, 201, 2147483647, -2147483647 - 1);
+    EXPECT_EQ(sheet.Tone2.Red, 0);
+    EXPECT_EQ(sheet.Tone2.Green, 200);
+    EXPECT_EQ(sheet.Tone2.Blue, 200);
+    EXPECT_EQ(sheet.Tone2.Gray, 0);
+    EXPECT_EQ(sheet.Tone2.FlashRed, 0);
+    EXPECT_EQ(sheet.Tone2.FlashGreen, 31);
+    EXPECT_EQ(sheet.Tone2.FlashBlue, 31);
+    EXPECT_EQ(sheet.Tone2.FlashLevel, 32);
+}
+
 // ---------------------------------------------------------------- shake
 
 TEST_F(ScreenTest, AShakeMovesTowardItsSineByAtMostItsStepAndEndsAtRest) {
