@@ -286,21 +286,23 @@ INSTANTIATE_TEST_SUITE_P(Screen, OverlayScroll, ::testing::ValuesIn(kScrollCases
 // ---------------------------------------------------------------- weather
 
 TEST_F(ScreenTest, ARaindropFallsFourPixelsAndDriftsOneEachFrame) {
-    screen->SetWeather(TZavgScreen::wtRain, 1);
-    screen->Particles[0] = {12, 100, 50};
+    // Strength 0 draws only the first 20, but every particle moves.
+    screen->SetWeather(TZavgScreen::wtRain, 0);
+    TZavgParticle& drop = screen->Particles[99];
+    drop = {12, 100, 50};
     Updates(12);
-    EXPECT_EQ(screen->Particles[0].Life, 0);
-    EXPECT_EQ(screen->Particles[0].X, 88);
-    EXPECT_EQ(screen->Particles[0].Y, 98);
+    EXPECT_EQ(drop.Life, 0);
+    EXPECT_EQ(drop.X, 88);
+    EXPECT_EQ(drop.Y, 98);
     // A dead drop is born again somewhere in the field, one chance in ten a frame.
     int frames = 0;
-    while (screen->Particles[0].Life == 0 && frames < 1000) {
+    while (drop.Life == 0 && frames < 1000) {
         screen->Update();
         ++frames;
     }
-    EXPECT_EQ(screen->Particles[0].Life, 12);
-    EXPECT_LT(screen->Particles[0].X, 320);
-    EXPECT_LT(screen->Particles[0].Y, 160);
+    EXPECT_EQ(drop.Life, 12);
+    EXPECT_LT(drop.X, 320);
+    EXPECT_LT(drop.Y, 160);
 }
 
 TEST_F(ScreenTest, ASnowflakeFallsTwoOrThreeAndDriftsNoneOrOne) {
