@@ -13,6 +13,7 @@
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
 #include "ZGD_Scripter.h"
+#include "ZGD_Screen.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -535,9 +536,9 @@ uint8_t TZavgCharacter::TerrainDisplayMode() const {
 
 void TZavgCharacter::Draw() {
     if (!Active) return;
-    // Seam: the screen's shake offsets join the position here once the screen
-    // effects exist.
-    const int32_t x = ScreenX(), y = ScreenY() - JumpHeight();
+    const int32_t shakeX = ZavgScreen ? ZavgScreen->ShakeOffsetX : 0;
+    const int32_t shakeY = ZavgScreen ? ZavgScreen->ShakeOffsetY : 0;
+    const int32_t x = ScreenX() + shakeX, y = ScreenY() - JumpHeight() + shakeY;
     if (!CharSetName.empty()) {
         DrawCharSet(x, y);
         return;
@@ -556,8 +557,9 @@ void TZavgCharacter::DrawCharSet(int32_t x, int32_t y) {
     TOrvaneSheet& sheet = cache.SheetAt(position);
     sheet.Tone1.SetFlash(FlashRed, FlashGreen, FlashBlue, static_cast<int>(Round(FlashLevel)),
                          true);
-    // Seam: the sheet's second colour control takes the screen's current tint
-    // and flash here once the screen effects exist.
+    if (ZavgScreen)
+        ZavgScreen->ApplyToneAndFlash(sheet.Tone2, ZavgScreen->TintRed(), ZavgScreen->TintGreen(),
+                                      ZavgScreen->TintBlue(), ZavgScreen->TintGray());
     cache.Translucency = Transparency;
     const uint8_t mode = TerrainDisplayMode();
     TOrvaneBoard& board = *OrvaneDraw->Board;

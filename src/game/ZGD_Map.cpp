@@ -6,7 +6,10 @@
 #include "ZD_ChipSet.h"
 #include "ZD_Map.h"
 #include "ZD_MapTree.h"
+#include "ZGD_Panorama.h"
 #include "ZGD_Party.h"
+#include "ZGD_Picture.h"
+#include "ZGD_Screen.h"
 #include "ZGD_Ship.h"
 
 TZavgMap* ZavgMap = nullptr;
@@ -58,11 +61,41 @@ int32_t Substituted(int32_t tile, int32_t base, const std::array<uint8_t, 144>& 
 
 } // namespace
 
-// The map world as the interpreters see it, over the map state, the party,
-// the vehicles and the map file.
-class TZavgMapWorld : public TZavgWorldLink {
+// The map world as the interpreters, the panorama and the map animations see
+// it, over the map state, the party, the vehicles and the map file.
+class TZavgMapWorld : public TZavgWorldLink,
+                      public TZavgPanoramaMapLink,
+                      public TZavgAnimationTargetLink {
 public:
     explicit TZavgMapWorld(TZavgMap& map) : map_(map) {}
+
+    // --- the panorama's view of the map ---
+    int32_t ViewX() const override { return map_.ViewX; }
+    int32_t ViewY() const override { return map_.ViewY; }
+    int32_t Width() const override { return map_.Width(); }
+    int32_t Height() const override { return map_.Height(); }
+    bool LoopsX() const override { return map_.LoopsX(); }
+    bool LoopsY() const override { return map_.LoopsY(); }
+    bool HasPanorama() const override { return map_.HasPanorama(); }
+    std::string PanoramaName() const override { return map_.PanoramaName(); }
+    bool PanoramaScrollX() const override { return map_.PanoramaScrollX(); }
+    bool PanoramaScrollY() const override { return map_.PanoramaScrollY(); }
+    bool PanoramaAutoScrollX() const override { return map_.PanoramaAutoScrollX(); }
+    int32_t PanoramaSpeedX() const override { return map_.PanoramaSpeedX(); }
+    bool PanoramaAutoScrollY() const override { return map_.PanoramaAutoScrollY(); }
+    int32_t PanoramaSpeedY() const override { return map_.PanoramaSpeedY(); }
+
+    // --- the characters map animations play on, by target code ---
+    bool ScreenPosition(int32_t target, TPoint& anchor) const override {
+        const TZavgCharacter* c = Target(target);
+        if (!c) return false;
+        anchor = {c->ScreenX(), c->ScreenY()};
+        return true;
+    }
+    void SetFlash(int32_t target, int32_t red, int32_t green, int32_t blue, int32_t level,
+                  int32_t frames) override {
+        if (TZavgCharacter* c = Target(target)) c->SetFlash(red, green, blue, level, frames);
+    }
 
     int32_t CharacterCount() const override { return map_.CharacterCount(); }
     bool ForcedRouteRunning(int32_t index) const override {
@@ -94,16 +127,33 @@ public:
     int32_t AirshipDescentCounter() const override { return ZavgAirship->DescentCounter; }
 
 private:
+    TZavgCharacter* Target(int32_t target) const {
+        switch (target) {
+        case TZavgBaseScripter::TargetParty: return ZavgParty;
+        case TZavgBaseScripter::TargetVehicle1: return ZavgBoat;
+        case TZavgBaseScripter::TargetVehicle2: return ZavgShip;
+        case TZavgBaseScripter::TargetVehicle3: return ZavgAirship;
+        default: {
+            TZavgEventItem* event = map_.Events.FindById(target);
+            return event;
+        }
+        }
+    }
+
     TZavgMap& map_;
 };
 
 TZavgMap::TZavgMap() : world_(std::make_unique<TZavgMapWorld>(*this)) {
     Reset();
     SetWorldLink(world_.get());
+    SetPanoramaMapLink(world_.get());
+    SetAnimationTargetLink(world_.get());
 }
 
 TZavgMap::~TZavgMap() {
     if (&WorldLink() == world_.get()) SetWorldLink(nullptr);
+    if (&PanoramaMapLink() == world_.get()) SetPanoramaMapLink(nullptr);
+    if (&AnimationTargetLink() == world_.get()) SetAnimationTargetLink(nullptr);
 }
 
 // ---------------------------------------------------------------- stored form
@@ -193,23 +243,32 @@ bool TZavgMap::MoveViewY(int64_t v) {
     return ViewY != old;
 }
 
-// Seam: each scroll that moved the view also scrolls the panorama, the
-// pictures tied to the map and the screen effects' weather by the same n in
-// the same direction, once they exist.
+// Each scroll that moved the view also scrolls the panorama, the pictures tied
+// to the map and the screen effects' weather by the same n in the same direction.
+namespace {
+template <typename Scroll> bool Scrolled(bool moved, Scroll scroll) {
+    if (!moved) return false;
+    if (ZavgPanorama) scroll(*ZavgPanorama);
+    if (ZavgPicture) scroll(*ZavgPicture);
+    if (ZavgScreen) scroll(*ZavgScreen);
+    return true;
+}
+} // namespace
+
 bool TZavgMap::ScrollDown(int32_t n) {
-    return MoveViewY(int64_t{ViewY} + n);
+    return Scrolled(MoveViewY(int64_t{ViewY} + n), [n](auto& s) { s.ScrollDown(n); });
 }
 
 bool TZavgMap::ScrollUp(int32_t n) {
-    return MoveViewY(int64_t{ViewY} - n);
+    return Scrolled(MoveViewY(int64_t{ViewY} - n), [n](auto& s) { s.ScrollUp(n); });
 }
 
 bool TZavgMap::ScrollRight(int32_t n) {
-    return MoveViewX(int64_t{ViewX} + n);
+    return Scrolled(MoveViewX(int64_t{ViewX} + n), [n](auto& s) { s.ScrollRight(n); });
 }
 
 bool TZavgMap::ScrollLeft(int32_t n) {
-    return MoveViewX(int64_t{ViewX} - n);
+    return Scrolled(MoveViewX(int64_t{ViewX} - n), [n](auto& s) { s.ScrollLeft(n); });
 }
 
 // ---------------------------------------------------------------- overrides
@@ -238,11 +297,13 @@ const std::string& TZavgMap::PanoramaName() const {
 }
 
 void TZavgMap::SetPanoramaName(const std::string& name) {
-    // Seam: when the name differs from PanoramaName(), the panorama reloads
-    // its image after the name is stored and sets its offsets again (SetOffsetX
-    // and SetOffsetY of its own offsets), which wraps them into the new image,
-    // once the panorama exists.
+    const bool changed = name != PanoramaName();
     PanoramaOverrideName = name;
+    if (!changed || !ZavgPanorama) return;
+    // Setting the offsets again wraps them into the new image.
+    ZavgPanorama->Reload();
+    ZavgPanorama->SetOffsetX(ZavgPanorama->OffsetX);
+    ZavgPanorama->SetOffsetY(ZavgPanorama->OffsetY);
 }
 
 bool TZavgMap::PanoramaScrollX() const {
@@ -417,8 +478,12 @@ void TZavgMap::SetUpMap(bool reset) {
     party.SetCameraOffsetY(kCameraOffsetY);
     SetViewX(static_cast<int32_t>(int64_t{party.X} * TZavgCharacter::kTile - party.CameraOffsetX));
     SetViewY(static_cast<int32_t>(int64_t{party.Y} * TZavgCharacter::kTile - party.CameraOffsetY));
-    // Seam: the panorama reloads its image, takes ViewX and ViewY as its
-    // offsets and places its parallax here, once it exists.
+    if (ZavgPanorama) {
+        ZavgPanorama->Reload();
+        ZavgPanorama->SetOffsetX(ViewX);
+        ZavgPanorama->SetOffsetY(ViewY);
+        ZavgPanorama->PlaceParallax();
+    }
     ChipSetRecord = &ChipSetById(ChipSetId());
     Events.Clear();
     for (int32_t i = 0; i < CurrentMap->Events.Count(); ++i)

@@ -8,6 +8,7 @@
 #include "Bytes.h"
 #include "MapWorld.h"
 #include "Records.h"
+#include "ZGD_Screen.h"
 
 using namespace map_world;
 using namespace testing_support;
@@ -404,3 +405,17 @@ TEST_F(MapWorld, TheMapStateIsTheInterpretersWorldWhileItExists) {
 }
 
 } // namespace
+
+TEST_F(MapWorld, AScrollThatMovedTheViewMovesTheWeatherWithIt) {
+    Resize(30, 20);
+    Enter();
+    TZavgScreen screen;
+    ZavgScreen = &screen;
+    map->SetViewX(2560);
+    const int32_t before = screen.OverlayScrollX;
+    EXPECT_FALSE(map->ScrollRight(64)); // at the edge: nothing else moves either
+    EXPECT_EQ(screen.OverlayScrollX, before);
+    EXPECT_TRUE(map->ScrollLeft(64));
+    EXPECT_NE(screen.OverlayScrollX, before);
+    ZavgScreen = nullptr;
+}
