@@ -3,6 +3,8 @@
 #include "ZGD_CmnEvent.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_Ship.h"
 #include "ZGD_System.h"
@@ -17,6 +19,8 @@ TZavgSaveData::TZavgSaveData() {
     ZavgBoat = new TZavgShip(1);
     ZavgShip = new TZavgShip(2);
     ZavgAirship = new TZavgShip(3);
+    ZavgPlayer = new TZavgPlayer();
+    ZavgPartyInfo = new TZavgPartyInfo();
     ZavgTeleport = new TZavgTeleport();
     ZavgMap = new TZavgMap();
     ZavgScripter = new TZavgScripter();
@@ -37,6 +41,8 @@ TZavgSaveData::~TZavgSaveData() {
     Free(ZavgBoat);
     Free(ZavgShip);
     Free(ZavgAirship);
+    Free(ZavgPlayer);
+    Free(ZavgPartyInfo);
     Free(ZavgTeleport);
     Free(ZavgMap);
     Free(ZavgScripter);
@@ -50,6 +56,8 @@ void TZavgSaveData::ResetAll() {
     ZavgBoat->Reset();
     ZavgShip->Reset();
     ZavgAirship->Reset();
+    ZavgPlayer->Reset();
+    ZavgPartyInfo->Reset();
     ZavgTeleport->Reset();
     ZavgMap->Reset();
     ZavgScripter->Reset();
