@@ -261,6 +261,9 @@ void TZavgPlayerItem::GainExp(int32_t n, bool show) {
     Exp = Clamp(Saturate(int64_t{Exp} + n), 0, MaxExp);
     const int32_t oldLevel = Level;
     const int32_t maxLevel = MaxLevel();
+    // Levels up to 1 need no experience, so a stored level below 1 climbs to
+    // 1 at once rather than one level at a time.
+    Level = std::max(Level, 1);
     while (Level < maxLevel && Exp >= ExpForLevel(Level + 1))
         ++Level;
 

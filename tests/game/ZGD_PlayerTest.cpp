@@ -365,6 +365,18 @@ TEST_F(Heroes, AStoredLevelPastTheCeilingDropsAtOnce) {
     EXPECT_EQ(hero.Level, INT_MAX);
 }
 
+TEST_F(Heroes, AStoredLevelBelow1ClimbsAtOnce) {
+    TZavgPlayerItem hero(2);
+    hero.Level = INT_MIN;
+    hero.Exp = 0;
+    hero.GainExp(0, true);
+    EXPECT_EQ(hero.Level, 1);
+    EXPECT_EQ(pool.lines.size(), 2u); // the level line and the end of the page
+    hero.Level = -5;
+    hero.GainExp(100, false);
+    EXPECT_EQ(hero.Level, 3);
+}
+
 // ---------------------------------------------------------------- parameters
 
 TEST_F(Heroes, ParametersAreTheCurvesWithBonusesAndEquipmentWithinTheirLimits) {

@@ -731,6 +731,8 @@ TEST_F(Fighters, ConditionsLimitSkillsByTheirInfluences) {
     Skill(2).AttackWeight = 5;
     Skill(3).AttackWeight = 4;
     EXPECT_TRUE(a.CanUseSkill(1)); // influences are below 11
+    Skill(4).SpiritWeight = 11;
+    EXPECT_FALSE(a.CanUseSkill(4)); // even without a limiting condition
     Condition(2).LimitAttackSkills = 1;
     Condition(2).AttackSkillLimit = 5;
     Condition(3).LimitAttackSkills = 1;
