@@ -1,10 +1,11 @@
 // Reads the input as the heroes of a save file against a small database made
 // in code: two heroes (the second on a curve that never grows, up to level
-// 300), three conditions, two attributes, items and skills. Bad input may only
-// end in EReadError or in the lookup error of an id the database lacks. Every
-// hero that loads answers its parameters and formulas, takes experience and
-// levels at their limits without hanging, and its stored form settles: the
-// third save equals the second.
+// 300), three conditions, two attributes, two items, a normal and a teleport
+// skill. Bad input may only end in EReadError or in the lookup error of an id
+// the database lacks. Every hero that loads answers its parameters and
+// formulas, takes experience and levels at their limits without hanging, in
+// the menu and in battle, and its stored form settles: the third save equals
+// the second.
 
 #include <climits>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
 #include "ZGD_System.h"
+#include "ZGD_Teleport.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Database {
         items.GetOrCreate(1).ItemType = 1;
         items.GetOrCreate(2).ItemType = 3;
         skills.GetOrCreate(1);
+        skills.GetOrCreate(2).SkillType = 1;
         TZavPlayerItem& first = heroes.GetOrCreate(1);
         TZavPlayerLearningItem& entry = first.Learning.Append();
         entry.Level = 5;
@@ -52,6 +55,7 @@ struct Database {
         DbVocabulary = &vocabulary;
         ZavgSystem = &system;
         ZavgPartyInfo = &partyInfo;
+        ZavgTeleport = &teleport;
     }
 
     TZavStatus conditions;
@@ -62,6 +66,7 @@ struct Database {
     TZavVocabulary vocabulary;
     TZavgSystem system;
     TZavgPartyInfo partyInfo;
+    TZavgTeleport teleport;
 };
 
 TBytes Saved(TZavgPlayer& players) {
@@ -83,7 +88,8 @@ void Exercise(TZavgPlayerItem& hero, const TZavgPlayerItem& other) {
     for (const int32_t value :
          {hero.MaxHP(), hero.MaxSP(), hero.StatTotal(), hero.HPColor(), hero.TopCondition(),
           hero.AttackDamage(other), hero.SkillEffect(1, other), int32_t{hero.CanUseSkill(1)},
-          int32_t{hero.WouldBenefit(1)}, hero.MaxLevel(), hero.ExpForNextLevel()})
+          int32_t{hero.CanUseSkill(2)}, int32_t{hero.WouldBenefit(1)}, hero.MaxLevel(),
+          hero.ExpForNextLevel()})
         sink = sink + static_cast<uint32_t>(value);
     hero.RollInitiative();
     hero.StepConditionEffects();
@@ -113,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Stored equipment and levels may name items and skills the database
     // lacks: their lookups raise, and the stored form must settle all the same.
     for (int32_t i = 0; i < players.Count(); ++i) {
+        // The menu's and the battle's rules in turn.
+        database.system.SceneRequest = static_cast<uint8_t>(1 + i % 2);
         try {
             Exercise(*players.ItemAt(i), *players.ItemAt(0));
         } catch (const Exception&) {

@@ -10,6 +10,7 @@
 #include "ZD_Skill.h"
 #include "ZD_Vocabulary.h"
 #include "ZGD_System.h"
+#include "ZGD_Teleport.h"
 
 namespace {
 
@@ -52,14 +53,12 @@ bool EnemyScope(uint8_t scope) {
     return scope <= 1;
 }
 
-// Seam: the teleport places (TZavgTeleport) tell whether the list holds a
-// destination besides its item 0 and whether the escape target has a map;
-// until they land there is neither.
+// A destination besides the escape target, which is item 0.
 bool HasTeleportDestination() {
-    return false;
+    return ZavgTeleport->Count() > 1;
 }
 bool HasEscapeTarget() {
-    return false;
+    return ZavgTeleport->EscapeTarget().MapId > 0;
 }
 // Seam: the party character (TZavgParty) tells whether the party rides a
 // vehicle; until it lands the party walks.

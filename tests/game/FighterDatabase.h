@@ -11,13 +11,14 @@
 #include "ZD_Status.h"
 #include "ZD_Vocabulary.h"
 #include "ZGD_System.h"
+#include "ZGD_Teleport.h"
 
 namespace testing_support {
 
 // A database built in code for the fighter and hero tests: eight conditions
 // (1 is death), three attributes, skills, items and heroes at their reset
 // values, which each test changes where it matters; with the system state on
-// the headless back end, so the scene can be set.
+// the headless back end, so the scene can be set, and the teleport places.
 class FighterDatabase : public ::testing::Test {
 protected:
     static constexpr int32_t kConditions = 8;
@@ -25,6 +26,7 @@ protected:
 
     FighterDatabase() {
         ZavgSystem = &system;
+        ZavgTeleport = &teleport;
         for (int32_t id = 1; id <= kConditions; ++id)
             conditions.GetOrCreate(id).Name = "Condition" + std::to_string(id);
         for (int32_t id = 1; id <= kAttributes; ++id)
@@ -49,6 +51,7 @@ protected:
         DbSkill = nullptr;
         DbAttrib = nullptr;
         DbStatus = nullptr;
+        ZavgTeleport = nullptr;
         ZavgSystem = nullptr;
     }
 
@@ -61,6 +64,7 @@ protected:
 
     HeadlessSession session;
     TZavgSystem system;
+    TZavgTeleport teleport;
     TZavStatus conditions;
     TZavAttrib attributes;
     TZavSkill skills;

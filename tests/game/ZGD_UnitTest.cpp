@@ -818,6 +818,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneCase{"ShopNever", 3, 3, 3, "H", 0, 0, 1, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Fighters, InTheMenuTeleportAndEscapeNeedTheirPermissionAndAPlaceToGo) {
+    SetScene(kMenu);
+    Skill(1).SkillType = 1;
+    Skill(2).SkillType = 2;
+    EXPECT_FALSE(a.CanUseSkill(1));
+    EXPECT_FALSE(a.CanUseSkill(2));
+    teleport.SetTarget(5, 1, 2, false, 0);
+    teleport.EscapeTarget().MapId = 3;
+    EXPECT_TRUE(a.CanUseSkill(1));
+    EXPECT_TRUE(a.CanUseSkill(2));
+    system.AllowTeleport = 0;
+    system.AllowEscape = 0;
+    EXPECT_FALSE(a.CanUseSkill(1));
+    EXPECT_FALSE(a.CanUseSkill(2));
+}
+
 // ---------------------------------------------------------------- stored tables
 
 TEST(WordTable, CountAndBlockAreKeptAsReadAndEntriesAreWhatBothHold) {
