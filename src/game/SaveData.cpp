@@ -4,7 +4,9 @@
 #include "ZGD_Map.h"
 #include "ZGD_Panorama.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Picture.h"
+#include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_Screen.h"
 #include "ZGD_Ship.h"
@@ -22,6 +24,8 @@ TZavgSaveData::TZavgSaveData() {
     ZavgBoat = new TZavgShip(1);
     ZavgShip = new TZavgShip(2);
     ZavgAirship = new TZavgShip(3);
+    ZavgPlayer = new TZavgPlayer();
+    ZavgPartyInfo = new TZavgPartyInfo();
     ZavgTeleport = new TZavgTeleport();
     ZavgMap = new TZavgMap();
     ZavgPanorama = new TZavgPanorama();
@@ -45,6 +49,8 @@ TZavgSaveData::~TZavgSaveData() {
     Free(ZavgBoat);
     Free(ZavgShip);
     Free(ZavgAirship);
+    Free(ZavgPlayer);
+    Free(ZavgPartyInfo);
     Free(ZavgTeleport);
     Free(ZavgMap);
     Free(ZavgPanorama);
@@ -61,6 +67,8 @@ void TZavgSaveData::ResetAll() {
     ZavgBoat->Reset();
     ZavgShip->Reset();
     ZavgAirship->Reset();
+    ZavgPlayer->Reset();
+    ZavgPartyInfo->Reset();
     ZavgTeleport->Reset();
     ZavgMap->Reset();
     ZavgPanorama->Reset();

@@ -1,0 +1,3 @@
+#include "ZGD_PartyInfo.h"
+
+TZavgPartyInfo* ZavgPartyInfo = nullptr;

@@ -1,0 +1,390 @@
+#include "ZGD_Player.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "HelperUtils.h"
+#include "ZD_Item.h"
+#include "ZD_Skill.h"
+#include "ZD_Status.h"
+#include "ZD_Vocabulary.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_ScriptLinks.h"
+
+TZavgPlayer* ZavgPlayer = nullptr;
+
+namespace {
+
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// Trunc of a curve value. One past any sum the table can reach is held at a
+// bound (and a value that is no number counts 0), so the sum stays exact
+// wherever it can matter and no conversion overflows.
+int64_t TruncCurve(double value) {
+    constexpr double kBound = 1e14;
+    if (std::isnan(value)) return 0;
+    return static_cast<int64_t>(std::clamp(value, -kBound, kBound));
+}
+
+// Seam: the screen effects (TZavgScreen) flash the screen red here, with
+// SetFlash (31, 10, 6, strength 20, 10 frames), when a condition hurts the
+// party on a step.
+void FlashForStepDamage() {}
+
+} // namespace
+
+// ---------------------------------------------------------------- the record
+
+TZavgPlayerItem::TZavgPlayerItem(int32_t id) : TZavgUnitItem(id) {
+    Reset();
+}
+
+void TZavgPlayerItem::Describe(TCatalogFields& fields) {
+    fields.String(1, "NameOverride", NameOverride, WrittenWhenEmpty, kUseDataBase);
+    fields.String(2, "TitleOverride", TitleOverride, WrittenWhenEmpty, kUseDataBase);
+    fields.String(11, "CharSetOverride.Name", CharSetOverride.Name, SkippedWhenEmpty);
+    fields.Int(12, "CharSetOverride.Index", CharSetOverride.Index, 0);
+    fields.Int(13, "CharSetOverride.Transparency", CharSetOverride.Transparency, 0);
+    fields.String(21, "FaceOverride.Name", FaceOverride.Name, SkippedWhenEmpty);
+    fields.Int(22, "FaceOverride.Index", FaceOverride.Index, 0);
+    // Reset gives the level, the experience, HP and SP from the database.
+    fields.Int(31, "Level", Level, 0, AlwaysWritten);
+    fields.Int(32, "Exp", Exp, 0, AlwaysWritten);
+    fields.Int(33, "StatBonus.MaxHP", StatBonus[0], 0, AlwaysWritten);
+    fields.Int(34, "StatBonus.MaxSP", StatBonus[1], 0, AlwaysWritten);
+    fields.Int(41, "StatBonus.Attack", StatBonus[2], 0);
+    fields.Int(42, "StatBonus.Defense", StatBonus[3], 0);
+    fields.Int(43, "StatBonus.Spirit", StatBonus[4], 0);
+    fields.Int(44, "StatBonus.Agility", StatBonus[5], 0);
+    LearnedSkills.Describe(fields, 51, "LearnedSkillCount", "LearnedSkills", AlwaysWritten);
+    fields.Fixed(61, "EquipmentSlots", EquipmentSlots);
+    fields.Int(71, "HP", HP, 0, AlwaysWritten);
+    fields.Int(72, "SP", SP, 0, AlwaysWritten);
+    ConditionTurns.Describe(fields, 81, "ConditionTurnCount", "ConditionTurns", LeftOutWhen{0});
+}
+
+void TZavgPlayerItem::Reset() {
+    TZavgUnitItem::Reset();
+    const TZavPlayerItem& db = Db();
+    NameOverride = kUseDataBase;
+    TitleOverride = kUseDataBase;
+    CharSetOverride = {};
+    FaceOverride = {};
+    Level = db.InitialLevel;
+    Exp = ExpForLevel(Level);
+    // The raw curve values, before bonuses and limits.
+    HP = db.Curve(kMaxHP, Level);
+    SP = db.Curve(kMaxSP, Level);
+    StatBonus.fill(0);
+    LearnedSkills = {};
+    for (int32_t i = 0; i < db.Learning.Count(); ++i) {
+        const TZavPlayerLearningItem& entry = *db.Learning.ItemAt(i);
+        if (Level >= entry.Level) LearnSkill(entry.SkillId);
+    }
+    // Seam: the equipment rules (CanEquip: the hero may use the item and its
+    // type fits the slot) decide here which initial items are put on; until
+    // they land the database's initial equipment is taken as it stands.
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        EquipmentSlots[slot] = static_cast<uint16_t>(db.InitialEquipmentOf(slot));
+}
+
+// ---------------------------------------------------------------- fighter answers
+
+int32_t TZavgPlayerItem::EquipmentBonus(int32_t parameter) const {
+    int32_t total = 0;
+    for (const uint16_t itemId : EquipmentSlots) {
+        if (itemId == 0) continue;
+        const TZavItemItem& item = DbItem->ById(itemId);
+        const int32_t bonuses[] = {item.AttackBonus, item.DefenseBonus, item.SpiritBonus,
+                                   item.AgilityBonus};
+        total = Saturate(int64_t{total} + bonuses[parameter - kAttack]);
+    }
+    return total;
+}
+
+int32_t TZavgPlayerItem::Parameter(int32_t parameter) const {
+    int64_t value = int64_t{Db().Curve(parameter, Level)} + StatBonus[parameter];
+    switch (parameter) {
+    case kMaxHP:
+        return Clamp(Saturate(value), HeroStatLimits::MaxHPMin, HeroStatLimits::MaxHPMax);
+    case kMaxSP:
+        return Clamp(Saturate(value), HeroStatLimits::MaxSPMin, HeroStatLimits::MaxSPMax);
+    default:
+        value += EquipmentBonus(parameter);
+        return Clamp(Saturate(value), HeroStatLimits::StatMin, HeroStatLimits::StatMax);
+    }
+}
+
+int32_t TZavgPlayerItem::MaxHP() const {
+    return Parameter(kMaxHP);
+}
+int32_t TZavgPlayerItem::MaxSP() const {
+    return Parameter(kMaxSP);
+}
+int32_t TZavgPlayerItem::BaseAttack() const {
+    return Parameter(kAttack);
+}
+int32_t TZavgPlayerItem::BaseDefense() const {
+    return Parameter(kDefense);
+}
+int32_t TZavgPlayerItem::BaseSpirit() const {
+    return Parameter(kSpirit);
+}
+int32_t TZavgPlayerItem::BaseAgility() const {
+    return Parameter(kAgility);
+}
+
+int32_t TZavgPlayerItem::AttributeRank(int32_t attributeId) const {
+    // Seam: the equipment rules add 1 (up to rank 4) here when an armour item
+    // worn carries the attribute.
+    return Db().AttributeRank(attributeId);
+}
+
+int32_t TZavgPlayerItem::ConditionRank(int32_t conditionId) const {
+    return Db().ConditionRank(conditionId);
+}
+
+double TZavgPlayerItem::CriticalChance() const {
+    // Seam: the equipment rules answer here from the hero's critical rate and
+    // the weapons' critical bonuses.
+    return 0;
+}
+
+int32_t TZavgPlayerItem::HitRate() const {
+    // Seam: the equipment rules answer here from the weapons' hit rates; 90
+    // is the answer without a weapon.
+    return 90;
+}
+
+bool TZavgPlayerItem::IsSameSide(const TZavgUnitItem& other) const {
+    return dynamic_cast<const TZavgPlayerItem*>(&other) != nullptr;
+}
+
+void TZavgPlayerItem::ChooseAction() {
+    // Seam: the hero's own battle choice fills the action here; until it
+    // lands the hero does nothing.
+    Action->Reset();
+}
+
+// ---------------------------------------------------------------- names and graphics
+
+std::string TZavgPlayerItem::Name() const {
+    return NameOverride == kUseDataBase ? Db().Name : NameOverride;
+}
+
+void TZavgPlayerItem::SetName(const std::string& name) {
+    NameOverride = name == Db().Name ? kUseDataBase : name;
+}
+
+std::string TZavgPlayerItem::Title() const {
+    return TitleOverride == kUseDataBase ? Db().Title : TitleOverride;
+}
+
+void TZavgPlayerItem::SetTitle(const std::string& title) {
+    TitleOverride = title == Db().Title ? kUseDataBase : title;
+}
+
+std::string TZavgPlayerItem::CharSetName() const {
+    return CharSetOverride.Name.empty() ? Db().CharSetName : CharSetOverride.Name;
+}
+
+int32_t TZavgPlayerItem::CharSetIndex() const {
+    return CharSetOverride.Name.empty() ? Db().CharSetIndex : CharSetOverride.Index;
+}
+
+int32_t TZavgPlayerItem::CharSetTransparency() const {
+    if (!CharSetOverride.Name.empty()) return CharSetOverride.Transparency;
+    return Db().Transparent ? 3 : 0;
+}
+
+void TZavgPlayerItem::SetCharSet(const std::string& name, int32_t index, bool semiTransparent) {
+    const TZavPlayerItem& db = Db();
+    if (name == db.CharSetName && index == db.CharSetIndex &&
+        semiTransparent == (db.Transparent != 0)) {
+        CharSetOverride = {};
+        return;
+    }
+    CharSetOverride = {name, index, semiTransparent ? 3 : 0};
+}
+
+std::string TZavgPlayerItem::FaceName() const {
+    return FaceOverride.Name.empty() ? Db().FaceName : FaceOverride.Name;
+}
+
+int32_t TZavgPlayerItem::FaceIndex() const {
+    return FaceOverride.Name.empty() ? Db().FaceIndex : FaceOverride.Index;
+}
+
+void TZavgPlayerItem::SetFace(const std::string& name, int32_t index) {
+    const TZavPlayerItem& db = Db();
+    if (name == db.FaceName && index == db.FaceIndex) {
+        FaceOverride = {};
+        return;
+    }
+    FaceOverride = {name, index};
+}
+
+// ---------------------------------------------------------------- levels and experience
+
+int32_t TZavgPlayerItem::ExpForLevel(int32_t level) const {
+    const TZavPlayerItem& db = Db();
+    level = std::min(level, kLevelCeiling);
+    // The curve's two values are kept in 8 bytes; each new value is computed
+    // in extended precision first.
+    double d = db.ExpBase;
+    double e = static_cast<double>(db.ExpInflation * 0.01L + 1.5L);
+    const long double slope = level * 0.002L + 0.8L; // of the level asked for
+    int64_t sum = 0;
+    for (int32_t step = 1; step < level; ++step) {
+        sum += db.ExpCorrection + TruncCurve(d);
+        d = static_cast<double>(static_cast<long double>(d) * e);
+        e = static_cast<double>(slope * (e - 1.0L) + 1.0L);
+        if (sum > MaxExp) return MaxExp + 1;
+    }
+    return Saturate(sum);
+}
+
+int32_t TZavgPlayerItem::ExpForNextLevel() const {
+    return ExpForLevel(Saturate(int64_t{Level} + 1));
+}
+
+int32_t TZavgPlayerItem::MaxLevel() const {
+    for (int32_t level = std::min(Db().MaxLevel, kLevelCeiling); level >= 1; --level)
+        if (ExpForLevel(level) <= MaxExp) return level;
+    return 1;
+}
+
+void TZavgPlayerItem::GainExp(int32_t n, bool show) {
+    Exp = Clamp(Saturate(int64_t{Exp} + n), 0, MaxExp);
+    const int32_t oldLevel = Level;
+    const int32_t maxLevel = MaxLevel();
+    // Levels up to 1 need no experience, so a stored level below 1 climbs to
+    // 1 at once rather than one level at a time.
+    Level = std::max(Level, 1);
+    while (Level < maxLevel && Exp >= ExpForLevel(Level + 1))
+        ++Level;
+
+    if (Level > oldLevel) {
+        TZavgSceneLink& pool = SceneLink();
+        if (show)
+            pool.PoolAdd(DisplayName() + ", " + DbVocabulary->TermLevel + '\x01' +
+                         std::to_string(Level) + '\x01' + DbVocabulary->LevelUp);
+        const TZavPlayerLearning& learning = Db().Learning;
+        for (int32_t i = 0; i < learning.Count(); ++i) {
+            const TZavPlayerLearningItem& entry = *learning.ItemAt(i);
+            if (entry.Level <= oldLevel || entry.Level > Level) continue;
+            LearnSkill(entry.SkillId);
+            if (show) pool.PoolAdd(DbSkill->ById(entry.SkillId).Name + DbVocabulary->SkillLearned);
+        }
+        // The empty line ends the page.
+        if (show) pool.PoolAdd("");
+    }
+    FitHPAndSP();
+}
+
+void TZavgPlayerItem::LoseExp(int32_t n) {
+    Exp = Clamp(Saturate(int64_t{Exp} - n), 0, MaxExp);
+    // Levels past the ceiling share its experience, so they all go at once.
+    while (Exp < ExpForLevel(Level))
+        Level = std::min(Level, kLevelCeiling) - 1;
+    FitHPAndSP();
+}
+
+void TZavgPlayerItem::LevelUp(int32_t levels, bool show) {
+    const int32_t target = ExpForLevel(Saturate(int64_t{Level} + levels));
+    GainExp(Saturate(int64_t{target} - Exp), show);
+}
+
+void TZavgPlayerItem::LevelDown(int32_t levels) {
+    const int32_t target = ExpForLevel(Saturate(int64_t{Level} - levels));
+    LoseExp(Saturate(int64_t{Exp} - target));
+}
+
+// ---------------------------------------------------------------- parameters
+
+void TZavgPlayerItem::FitHPAndSP() {
+    HP = std::min(HP, MaxHP());
+    SP = std::min(SP, MaxSP());
+}
+
+void TZavgPlayerItem::ChangeBonus(int32_t parameter, int32_t n) {
+    if (parameter >= 0 && parameter < static_cast<int32_t>(StatBonus.size())) {
+        int32_t& bonus = StatBonus[parameter];
+        bonus =
+            Clamp(Saturate(int64_t{bonus} + n), HeroStatLimits::BonusMin, HeroStatLimits::BonusMax);
+    }
+    FitHPAndSP();
+}
+
+void TZavgPlayerItem::LowerBonus(int32_t parameter, int32_t n) {
+    ChangeBonus(parameter, Saturate(-int64_t{n}));
+}
+
+int32_t TZavgPlayerItem::StatTotal() const {
+    return EffectiveAttack() + EffectiveDefense() + EffectiveSpirit() + EffectiveAgility();
+}
+
+std::string TZavgPlayerItem::SkillCommandName() const {
+    const TZavPlayerItem& db = Db();
+    return db.HasSkillCommandName ? db.SkillCommandName : DbVocabulary->CmdSkill;
+}
+
+// ---------------------------------------------------------------- skills
+
+void TZavgPlayerItem::LearnSkill(int32_t skillId) {
+    const auto id = static_cast<uint16_t>(skillId);
+    int32_t place = 0;
+    for (; place < LearnedSkills.Entries(); ++place) {
+        const uint16_t learnt = LearnedSkills.At(place);
+        if (learnt == id) return;
+        if (learnt > id) break;
+    }
+    LearnedSkills.Insert(place, id);
+}
+
+// ---------------------------------------------------------------- walking
+
+void TZavgPlayerItem::StepConditionEffects() {
+    const int32_t step = ZavgPartyInfo->StepCounter;
+    for (int32_t id = 1; id <= DbStatus->Count(); ++id) {
+        if (GetConditionTurns(id) <= 0) continue;
+        const TZavStatusItem& condition = DbStatus->ById(id);
+        if (condition.HPStepPeriod > 0 && step % condition.HPStepPeriod == 0) {
+            LoseHP(condition.HPPointsPerStep, false);
+            FlashForStepDamage();
+        }
+        if (condition.SPStepPeriod > 0 && step % condition.SPStepPeriod == 0) {
+            LoseSP(condition.SPPointsPerStep);
+            FlashForStepDamage();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the heroes
+
+void TZavgPlayer::Reset() {
+    const int32_t heroes = DbPlayer ? DbPlayer->Count() : 0;
+    for (int32_t i = 0; i < heroes; ++i)
+        GetOrCreate(i + 1).Reset();
+}
+
+void TZavgPlayer::LoadFromStream(TByteReader& stream) {
+    TCatalog::LoadFromStream(stream);
+    const int32_t heroes = DbPlayer ? DbPlayer->Count() : 0;
+    for (int32_t id = 1; id <= heroes; ++id)
+        GetOrCreate(id);
+}
+
+TZavgPlayerItem& TZavgPlayer::ByIndex(int32_t index) const {
+    if (index >= 0)
+        if (TZavgPlayerItem* hero = ItemAt(index)) return *hero;
+    throw Exception("Invalid Hero");
+}
+
+TZavgPlayerItem& TZavgPlayer::ById(int32_t id) const {
+    if (TZavgPlayerItem* hero = FindById(id)) return *hero;
+    throw Exception("Invalid Hero");
+}
