@@ -98,19 +98,7 @@ protected:
         TypeAll(window);
         window.Update();
     }
-    // The sounds played since the last look, by name.
-    std::vector<std::string> Sounds() {
-        std::vector<std::string> names;
-        const auto& lines = session.Platform().TraceLines();
-        const std::string entry = "CanzovoPlaySoundEx ";
-        for (; seen_ < lines.size(); ++seen_) {
-            const size_t at = lines[seen_].find(entry);
-            if (at == std::string::npos) continue;
-            const size_t start = at + entry.size();
-            names.push_back(lines[seen_].substr(start, lines[seen_].find(' ', start) - start));
-        }
-        return names;
-    }
+    std::vector<std::string> Sounds() { return session.SoundsPlayed(); }
     // A 48 by 48 face: a skin-coloured disc with two eyes and a mouth on a
     // light backdrop, in palette entries of its own.
     void SetFace(bool right) {
@@ -145,9 +133,6 @@ protected:
     std::unique_ptr<TZavgSystem> system;
     std::unique_ptr<TMultiInput> input;
     TOrvaneDraw draw{nullptr};
-
-private:
-    size_t seen_ = 0;
 };
 
 // ---------------------------------------------------------------- preparing lines

@@ -1,5 +1,7 @@
 #include "Headless.h"
 
+#include <filesystem>
+
 namespace testing_support {
 
 HeadlessSession::HeadlessSession(const std::string& script)
@@ -12,6 +14,21 @@ HeadlessSession::HeadlessSession(const std::string& script)
 HeadlessSession::~HeadlessSession() {
     Application = nullptr;
     platform::Install(nullptr);
+}
+
+std::vector<std::string> HeadlessSession::SoundsPlayed() {
+    std::vector<std::string> names;
+    const auto& lines = platform_->TraceLines();
+    const std::string entry = "CanzovoPlaySoundEx ";
+    for (; traceSeen_ < lines.size(); ++traceSeen_) {
+        const std::string& line = lines[traceSeen_];
+        const size_t at = line.find(entry);
+        if (at == std::string::npos) continue;
+        const size_t start = at + entry.size();
+        const std::string path = line.substr(start, line.find(' ', start) - start);
+        names.push_back(std::filesystem::path(path).stem().string());
+    }
+    return names;
 }
 
 } // namespace testing_support

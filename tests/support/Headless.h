@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "HeadlessPlatform.h"
@@ -19,10 +20,14 @@ public:
 
     platform::HeadlessPlatform& Platform() { return *platform_; }
     TApplication& App() { return application_; }
+    // The sound effects played since the last call, by file name without
+    // folder and extension.
+    std::vector<std::string> SoundsPlayed();
 
 private:
     std::unique_ptr<platform::HeadlessPlatform> platform_;
     TApplication application_;
+    size_t traceSeen_ = 0;
 };
 
 } // namespace testing_support
