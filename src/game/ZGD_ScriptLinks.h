@@ -73,6 +73,14 @@ public:
 
     // The rest sequence of a paid or free stay.
     virtual void Inn() {}
+    // Notes a teleport of the party to this map and cell; nothing moves yet.
+    virtual void SetTeleport(int32_t mapId, int32_t x, int32_t y) {}
+    // Performs a noted teleport with the teleport transitions, and sets the
+    // new map's pictures and events up; nothing without one.
+    virtual void DoTeleport() {}
+    // The field's screen transitions (TransitionType).
+    virtual void EraseScreen(uint8_t type) {}
+    virtual void ShowScreen(uint8_t type) {}
 };
 
 // A map event of the current map as the interpreters see it.

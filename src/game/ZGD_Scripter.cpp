@@ -9,6 +9,7 @@
 #include "MultiInput.h"
 #include "Platform.h"
 #include "ZD_CmnEvent.h"
+#include "ZGD_MapCommands.h"
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
 #include "ZGD_SystemCommands.h"
@@ -136,6 +137,7 @@ const TZavgCommandTable& EventCommandTable() {
         TZavgCommandTable commands;
         RegisterScripterCommands(commands);
         RegisterSystemCommands(commands);
+        RegisterMapCommands(commands);
         return commands;
     }();
     return table;
