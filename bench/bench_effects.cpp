@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "GameObjects.h"
 #include "OrvanePng.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
@@ -48,15 +49,14 @@ public:
         Write("Battle/Bench.png", NoiseImage(480, 192, true));
         GameFolder = folder_.string() + "/";
         board.SetSize(320, 240);
-        ZavgScreen = &screen;
     }
     ~EffectsFixture() {
-        ZavgScreen = nullptr;
         GameFolder.clear();
         std::filesystem::remove_all(folder_);
     }
 
-    TZavgScreen screen;
+    TZavgGameObjects objects;
+    TZavgScreen& screen = *ZavgScreen;
     TOrvaneBoard board;
 
 private:
@@ -138,8 +138,7 @@ void BM_PanoramaScreen(benchmark::State& state) {
 
 void BM_TiledMapAnimation(benchmark::State& state) {
     EffectsFixture fixture;
-    TZavAnimation table;
-    TZavAnimationItem& animation = table.GetOrCreate(1);
+    TZavAnimationItem& animation = DbAnimation->GetOrCreate(1);
     animation.ImageName = "Bench";
     for (int32_t c = 0; c < 4; ++c) {
         TZavAnimationCellItem& cell = animation.Frames.GetOrCreate(1).Cells.Append();
@@ -148,14 +147,12 @@ void BM_TiledMapAnimation(benchmark::State& state) {
         cell.Zoom = 100 + 25 * c;
         cell.Transparency = 20 * c;
     }
-    DbAnimation = &table;
     fixture.screen.StartAnimation(1, 10001, true);
     for (auto _ : state) {
         fixture.screen.DrawAnimation(fixture.board);
         benchmark::DoNotOptimize(fixture.board.FirstRowPointer());
         benchmark::ClobberMemory();
     }
-    DbAnimation = nullptr;
 }
 
 BENCHMARK(BM_RainStrength2)->Unit(benchmark::kMicrosecond);

@@ -5,8 +5,7 @@
 // test updates the characters in its way.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "GameObjects.h"
 #include "RunTime.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -26,12 +25,7 @@ class TWalkers {
 public:
     TWalkers(int32_t width, int32_t height) {
         RandSeed = 1;
-        ZavgSystem = &system_;
-        ZavgScripter = &scripter_;
-        chipSets_.GetOrCreate(1);
-        DbChipSet = &chipSets_;
-        grounds_.GetOrCreate(1);
-        DbGround = &grounds_;
+        TZavMap& map_ = *CurrentMap;
         map_.Reset();
         map_.ChipSetId = 1;
         map_.Width = width;
@@ -48,32 +42,14 @@ public:
             page.MoveSpeed = 4;
             page.Priority = 1;
         }
-        CurrentMap = &map_;
-        ZavgParty = &party_;
-        ZavgBoat = &boat_;
-        ZavgShip = &ship_;
-        ZavgAirship = &airship_;
-        party_.SetPosition(1, width - 1, height - 1);
-        state_ = std::make_unique<TZavgMap>();
-        ZavgMap = state_.get();
-        state_->ChipSetRecord = &chipSets_.ById(1);
+        ZavgParty->SetPosition(1, width - 1, height - 1);
+        ZavgMap->ChipSetRecord = &DbChipSet->ById(1);
         for (int32_t i = 0; i < map_.Events.Count(); ++i)
-            state_->Events.GetOrCreate(map_.Events.ItemAt(i)->Id);
-    }
-    ~TWalkers() {
-        ZavgMap = nullptr;
-        state_.reset();
-        ZavgParty = nullptr;
-        ZavgBoat = ZavgShip = ZavgAirship = nullptr;
-        CurrentMap = nullptr;
-        DbGround = nullptr;
-        DbChipSet = nullptr;
-        ZavgScripter = nullptr;
-        ZavgSystem = nullptr;
+            ZavgMap->Events.GetOrCreate(map_.Events.ItemAt(i)->Id);
     }
 
     void Frame() {
-        TZavgMap& map = *state_;
+        TZavgMap& map = *ZavgMap;
         for (int32_t i = 0; i < map.CharacterCount(); ++i)
             map.CharacterAt(i)->Updated = 0;
         for (int32_t i = 0; i < map.CharacterCount(); ++i)
@@ -81,14 +57,7 @@ public:
     }
 
 private:
-    TZavgSystem system_;
-    TZavgScripter scripter_;
-    TZavChipSet chipSets_;
-    TZavGround grounds_;
-    TZavMap map_{1};
-    TZavgParty party_{0};
-    TZavgShip boat_{1}, ship_{2}, airship_{3};
-    std::unique_ptr<TZavgMap> state_;
+    TZavgGameObjects objects_;
 };
 
 void RunWalkers(benchmark::State& state, int32_t width, int32_t height) {

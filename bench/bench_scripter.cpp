@@ -4,6 +4,7 @@
 // frames (the deepest the call command allows) each holding a 500-line script.
 #include <benchmark/benchmark.h>
 
+#include "GameContext.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
 
@@ -43,14 +44,12 @@ TZavEventScriptList FarJumps(int32_t lines) {
 }
 
 void RunFrames(benchmark::State& state, const TZavEventScriptList& script) {
-    TZavgSystem system;
-    ZavgSystem = &system;
-    TZavgScripter scripter;
+    TZavGameContext context;
+    TZavgScripter& scripter = *ZavgScripter;
     scripter.StartScript(0, script);
     for (auto _ : state)
         scripter.UpdateMapInterpreter();
     state.SetItemsProcessed(state.iterations() * TZavgBaseScripter::MaxStepsPerFrame);
-    ZavgSystem = nullptr;
 }
 
 void BM_FrameOf10000Steps(benchmark::State& state) {
@@ -64,9 +63,8 @@ void BM_FrameOf10000FarJumps(benchmark::State& state) {
 BENCHMARK(BM_FrameOf10000FarJumps)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAndLoadTheDeepestStack(benchmark::State& state) {
-    TZavgSystem system;
-    ZavgSystem = &system;
-    TZavgScripter scripter;
+    TZavGameContext context;
+    TZavgScripter& scripter = *ZavgScripter;
     const TZavEventScriptList script = FarJumps(496);
     scripter.StartScript(0, script);
     while (scripter.CallStack.Count() < TZavgBaseScripter::MaxCallDepth + 1)
@@ -82,7 +80,6 @@ void BM_SaveAndLoadTheDeepestStack(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded.CallStack.Count());
     }
     state.counters["saved_kb"] = static_cast<double>(bytes) / 1024;
-    ZavgSystem = nullptr;
 }
 BENCHMARK(BM_SaveAndLoadTheDeepestStack)->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GR_System.h"
+#include "GameObjects.h"
 #include "GameWindows.h"
 #include "HeadlessPlatform.h"
 #include "MultiInput.h"
@@ -26,33 +28,24 @@ public:
 
 struct Fixture {
     platform::HeadlessPlatform platform{platform::HeadlessOptions{}};
-    std::unique_ptr<TZavgSystem> system;
-    std::unique_ptr<TMultiInput> input;
-    TOrvaneDraw draw{nullptr};
+    std::optional<TZavgGameObjects> objects;
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
     InventoryWindow window;
 
     Fixture() {
         platform::Install(&platform);
-        system = std::make_unique<TZavgSystem>();
-        ZavgSystem = system.get();
+        objects.emplace();
         TOrvaneSheet& skin = SystemGraphic->Sheet;
         skin.SetSize(TZavSystemGraphic::kWidth, TZavSystemGraphic::kHeight);
         for (int y = 0; y < skin.GetHeight(); ++y)
             for (int x = 0; x < skin.GetWidth(); ++x)
                 skin.RowPointer(y)[x] = static_cast<uint8_t>(1 + (x ^ y) % 200);
-        input = std::make_unique<TMultiInput>();
-        MultiInput = input.get();
-        draw.Board = std::make_unique<TOrvaneBoard>();
-        draw.Board->SetSize(320, 240);
-        OrvaneDraw = &draw;
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->SetSize(320, 240);
         Open();
     }
     ~Fixture() {
-        OrvaneDraw = nullptr;
-        MultiInput = nullptr;
-        input.reset();
-        ZavgSystem = nullptr;
-        system.reset();
+        objects.reset();
         platform::Install(nullptr);
     }
     void Open() {
@@ -84,7 +77,7 @@ void BM_ListWindowFrameScrolling(benchmark::State& state) {
             if (w.TopRow == 0) down = true;
             if ((w.TopRow + w.VisibleRows) * w.Columns >= w.ItemCount) down = false;
             w.ItemIndex = (down ? w.TopRow + w.VisibleRows - 1 : w.TopRow) * w.Columns;
-            f.input->Repeated = down ? ibDown : ibUp;
+            MultiInput->Repeated = down ? ibDown : ibUp;
         }
         w.Update();
         w.Draw();

@@ -1,7 +1,7 @@
 // Reads the input as a CatalogList of each table of fighters' data: terrains,
 // attributes, conditions, heroes, items, skills and monsters. The first byte
 // gives the number of conditions and attributes in the database that the
-// per-id tables are trimmed against when saved (the top bit set: no database).
+// per-id tables are trimmed against when saved (its low seven bits).
 // Bad input may only end in EReadError; lookups by any id stay inside the
 // stored blocks. What loads must save and load again, and its stored form must
 // settle: the first save may trim and leave out fields equal to write defaults
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "DataBaseObj.h"
 #include "ZD_Attrib.h"
 #include "ZD_Ground.h"
 #include "ZD_Item.h"
@@ -99,16 +100,10 @@ template <class TTable> void Check(std::span<const uint8_t> input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    TZavStatus conditions;
-    TZavAttrib attributes;
-    if (!(data[0] & 0x80)) {
-        for (int32_t id = 1; id <= data[0]; ++id) {
-            conditions.GetOrCreate(id);
-            attributes.GetOrCreate(id);
-        }
-        DbStatus = &conditions;
-        DbAttrib = &attributes;
-    }
+    // The first byte: how many conditions and attributes the database has.
+    TZavDataBase database;
+    TZavDataBase::ResetTable(*DbStatus, data[0] & 0x7F);
+    TZavDataBase::ResetTable(*DbAttrib, data[0] & 0x7F);
     const std::span<const uint8_t> input(data + 1, size - 1);
     Check<TZavGround>(input);
     Check<TZavAttrib>(input);
@@ -117,7 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check<TZavItem>(input);
     Check<TZavSkill>(input);
     Check<TZavMonster>(input);
-    DbStatus = nullptr;
-    DbAttrib = nullptr;
     return 0;
 }

@@ -10,8 +10,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <span>
 
+#include "GameObjects.h"
 #include "ZD_Attrib.h"
 #include "ZD_Item.h"
 #include "ZD_Skill.h"
@@ -26,6 +28,8 @@ namespace {
 
 struct Database {
     Database() {
+        for (TCatalog* table : std::initializer_list<TCatalog*>{&conditions, &attributes, &items, &skills, &heroes})
+            table->Clear();
         for (int32_t id = 1; id <= 3; ++id)
             conditions.GetOrCreate(id);
         conditions.GetOrCreate(2).HalveAttack = 1;
@@ -47,26 +51,15 @@ struct Database {
         flat.ExpInflation = 0;
         flat.ExpCorrection = 0;
         flat.MaxLevel = 300;
-        DbStatus = &conditions;
-        DbAttrib = &attributes;
-        DbItem = &items;
-        DbSkill = &skills;
-        DbPlayer = &heroes;
-        DbVocabulary = &vocabulary;
-        ZavgSystem = &system;
-        ZavgPartyInfo = &partyInfo;
-        ZavgTeleport = &teleport;
     }
 
-    TZavStatus conditions;
-    TZavAttrib attributes;
-    TZavItem items;
-    TZavSkill skills;
-    TZavPlayer heroes;
-    TZavVocabulary vocabulary;
-    TZavgSystem system;
-    TZavgPartyInfo partyInfo;
-    TZavgTeleport teleport;
+    TZavgGameObjects objects;
+    TZavStatus& conditions = *DbStatus;
+    TZavAttrib& attributes = *DbAttrib;
+    TZavItem& items = *DbItem;
+    TZavSkill& skills = *DbSkill;
+    TZavPlayer& heroes = *DbPlayer;
+    TZavgSystem& system = *ZavgSystem;
 };
 
 TBytes Saved(TZavgPlayer& players) {

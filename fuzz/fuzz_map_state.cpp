@@ -9,19 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <span>
 
+#include "GameContext.h"
 #include "OrvaneDraw.h"
 #include "RuntimeData.h"
-#include "ZD_ChipSet.h"
-#include "ZD_Ground.h"
 #include "ZD_Map.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
-#include "ZGD_Scripter.h"
-#include "ZGD_Ship.h"
-#include "ZGD_System.h"
 
 namespace {
 
@@ -34,24 +29,14 @@ TBytes Saved(TCatalogBaseItem& record) {
 // The game world, made once: a 20 by 15 map looping sideways with a wall, a
 // tile event, a walker and a parallel event.
 struct TWorld {
-    TZavgSystem system;
-    TZavgScripter scripter;
-    TZavChipSet chipSets;
-    TZavGround grounds;
-    TZavMap map{1};
-    TZavgParty party{0};
-    TZavgShip boat{1}, ship{2}, airship{3};
-    TOrvaneDraw draw{nullptr};
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    TZavGameContext context;
+    TZavMap& map = *CurrentMap;
 
     TWorld() {
         // An empty game folder: a charset named by the input is not found.
         GameFolder = (std::filesystem::temp_directory_path() / "talmor_fuzz_map_state/").string();
-        ZavgSystem = &system;
-        ZavgScripter = &scripter;
-        chipSets.GetOrCreate(1).UpperPassage[1] = 0;
-        DbChipSet = &chipSets;
-        grounds.GetOrCreate(1);
-        DbGround = &grounds;
+        DbChipSet->ById(1).UpperPassage[1] = 0;
         map.Reset();
         map.ChipSetId = 1;
         map.SetScrollType(2);
@@ -64,16 +49,10 @@ struct TWorld {
             page.MoveFrequency = 8;
         }
         map.Events.ById(3).Pages.ById(1).Trigger = 4;
-        map.ChipSetGraphic.SetChipSet(&chipSets.ById(1));
-        CurrentMap = &map;
-        ZavgParty = &party;
-        ZavgBoat = &boat;
-        ZavgShip = &ship;
-        ZavgAirship = &airship;
-        party.SetPosition(1, 5, 5);
-        draw.Board = std::make_unique<TOrvaneBoard>();
-        draw.Board->SetSize(320, 240);
-        OrvaneDraw = &draw;
+        map.ChipSetGraphic.SetChipSet(&DbChipSet->ById(1));
+        ZavgParty->SetPosition(1, 5, 5);
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->SetSize(320, 240);
     }
 };
 
@@ -92,32 +71,30 @@ void RunFrames(TZavgMap& state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TWorld world;
-    world.party.MapStamp = world.map.SaveCount;
-    world.party.SetPosition(1, 5, 5);
-    world.party.CancelMoveRoute();
-    world.system.ResizeSwitches(0);
-    world.system.ResizeVariables(0);
-    // Made first, so that the state loaded below is the interpreters' world.
-    TZavgMap again;
-    TZavgMap state;
-    ZavgMap = &state;
-    TByteReader reader(std::span<const uint8_t>(data, size));
-    try {
-        state.LoadFromStream(reader);
-    } catch (const Exception&) {
-        ZavgMap = nullptr;
-        return 0;
+    ZavgParty->MapStamp = world.map.SaveCount;
+    ZavgParty->SetPosition(1, 5, 5);
+    ZavgParty->CancelMoveRoute();
+    ZavgSystem->ResizeSwitches(0);
+    ZavgSystem->ResizeVariables(0);
+    TBytes first;
+    {
+        // A fresh map state for each input, the interpreters' world while it lives.
+        TOwned<TZavgMap> state{ZavgMap};
+        TByteReader reader(std::span<const uint8_t>(data, size));
+        try {
+            state->LoadFromStream(reader);
+        } catch (const Exception&) {
+            return 0;
+        }
+        first = Saved(*state);
+        try {
+            RunFrames(*state);
+        } catch (const Exception&) {
+        }
     }
-    const TBytes first = Saved(state);
-    ZavgMap = &again;
+    TOwned<TZavgMap> again{ZavgMap};
     TByteReader stored(first);
-    again.LoadFromStream(stored);
-    if (Saved(again) != first) std::abort();
-    ZavgMap = &state;
-    try {
-        RunFrames(state);
-    } catch (const Exception&) {
-    }
-    ZavgMap = nullptr;
+    again->LoadFromStream(stored);
+    if (Saved(*again) != first) std::abort();
     return 0;
 }

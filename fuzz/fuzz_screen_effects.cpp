@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "GameObjects.h"
 #include "ZD_Animation.h"
 #include "ZGD_Picture.h"
 #include "ZGD_Screen.h"
@@ -20,7 +21,6 @@ constexpr int kFrames = 4;
 
 // Animation 1: three frames of cells with every setting moved, and flashes.
 void MakeDataBase() {
-    DbAnimation = new TZavAnimation();
     TZavAnimationItem& animation = DbAnimation->GetOrCreate(1);
     animation.Frames.Clear();
     for (int32_t f = 1; f <= 3; ++f) {
@@ -65,10 +65,10 @@ template <class T, class Play> void Check(TByteReader& reader, Play play) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TOrvaneBoard board;
+    static TZavgGameObjects objects;
     static const bool ready = [] {
         BuildTrigTables();
         MakeDataBase();
-        ZavgScreen = new TZavgScreen();
         board.SetSize(320, 240);
         return true;
     }();

@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "GameContext.h"
+#include "OrvaneDraw.h"
 #include "ZGD_Scripter.h"
-#include "ZGD_System.h"
 
 namespace {
 
@@ -30,8 +31,9 @@ TBytes Resaved(const TBytes& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TZavgSystem system;
-    ZavgSystem = &system;
+    // Every object a script can reach, as the player makes them.
+    static TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    static TZavGameContext context;
     TZavgScripter scripter;
     TByteReader reader(std::span<const uint8_t>(data, size));
     try {
@@ -42,8 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TBytes first = Saved(scripter);
     if (Resaved(first) != first) std::abort();
 
-    // The key wait reads the input object, which the fuzzer does not have.
-    scripter.WaitingForKey = 0;
     try {
         scripter.UpdateMapInterpreter();
     } catch (const Exception&) {

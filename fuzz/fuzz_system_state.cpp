@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "GameObjects.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -29,7 +30,9 @@ TBytes Resaved(const TBytes& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TZavgSystem system;
+    // The database and the rest of the game the system state reads.
+    static TZavgGameObjects objects;
+    TZavgSystem& system = *ZavgSystem;
     TByteReader reader(std::span<const uint8_t>(data, size));
     try {
         system.LoadFromStream(reader);

@@ -21,19 +21,13 @@
 #include "ZD_Variable.h"
 #include "ZD_Vocabulary.h"
 
-TZavDataBase* ZavDataBase = nullptr;
+TSingleton<TZavDataBase> ZavDataBase;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "Talmor.zdb";
-
-// Frees a table and clears its global.
-template <class TTable> void Free(TTable*& table) {
-    delete table;
-    table = nullptr;
-}
 
 // The file's modification time in whole seconds since the epoch, kept to 32
 // bits: only compared with the age of the last load.
@@ -49,41 +43,10 @@ int32_t FileAge(const std::string& path) {
 } // namespace
 
 TZavDataBase::TZavDataBase() {
-    DbPlayer = new TZavPlayer();
-    DbSkill = new TZavSkill();
-    DbItem = new TZavItem();
-    DbMonster = new TZavMonster();
-    DbMonGroup = new TZavMonGroup();
-    DbGround = new TZavGround();
-    DbAttrib = new TZavAttrib();
-    DbStatus = new TZavStatus();
-    DbAnimation = new TZavAnimation();
-    DbChipSet = new TZavChipSet();
-    DbVocabulary = new TZavVocabulary();
-    DbSystem = new TZavSystem();
-    DbSwitch = new TZavSwitch();
-    DbVariable = new TZavVariable();
-    DbCommonEvent = new TZavCommonEvent();
     Reset();
 }
 
-TZavDataBase::~TZavDataBase() {
-    Free(DbPlayer);
-    Free(DbSkill);
-    Free(DbItem);
-    Free(DbMonster);
-    Free(DbMonGroup);
-    Free(DbGround);
-    Free(DbAttrib);
-    Free(DbStatus);
-    Free(DbAnimation);
-    Free(DbChipSet);
-    Free(DbVocabulary);
-    Free(DbSystem);
-    Free(DbSwitch);
-    Free(DbVariable);
-    Free(DbCommonEvent);
-}
+TZavDataBase::~TZavDataBase() = default;
 
 std::array<TDataBaseTable, TZavDataBase::kTableCount> TZavDataBase::Tables() const {
     return {{

@@ -5,6 +5,22 @@
 #include <string>
 
 #include "Catalog.h"
+#include "ZD_Animation.h"
+#include "ZD_Attrib.h"
+#include "ZD_ChipSet.h"
+#include "ZD_CmnEvent.h"
+#include "ZD_Ground.h"
+#include "ZD_Item.h"
+#include "ZD_MonGroup.h"
+#include "ZD_Monster.h"
+#include "ZD_Player.h"
+#include "ZD_Skill.h"
+#include "ZD_Status.h"
+#include "ZD_Switch.h"
+#include "ZD_System.h"
+#include "ZD_Variable.h"
+#include "ZD_Vocabulary.h"
+#include "Singleton.h"
 
 // One table of the database as the file stores it: its chunk id, the name of
 // its global, and the table itself (a list, or a single record).
@@ -15,8 +31,8 @@ struct TDataBaseTable {
     TCatalogBaseItem* Record; // null for a list
 };
 
-// Creates, owns and frees the fifteen database tables (each held in its Db*
-// global) and reads them from the database file Talmor.zdb. The player only
+// Creates, owns and frees the fifteen database tables (each reached through
+// its Db* global) and reads them from the database file Talmor.zdb. The player only
 // reads the file; the sample-game builder writes one.
 class TZavDataBase {
 public:
@@ -25,7 +41,7 @@ public:
 
     // Creates the tables in chunk order, then Reset.
     TZavDataBase();
-    // Frees the tables in the same order.
+    // Frees the tables in the reverse order.
     ~TZavDataBase();
     TZavDataBase(const TZavDataBase&) = delete;
     TZavDataBase& operator=(const TZavDataBase&) = delete;
@@ -56,7 +72,25 @@ public:
     // low 32 bits, the age is the modification time in whole seconds.
     int32_t CachedSize = 0;
     int32_t CachedAge = 0;
+
+private:
+    // In chunk order; each holds its Db* global while it lives.
+    TOwned<TZavPlayer> player_{DbPlayer};
+    TOwned<TZavSkill> skill_{DbSkill};
+    TOwned<TZavItem> item_{DbItem};
+    TOwned<TZavMonster> monster_{DbMonster};
+    TOwned<TZavMonGroup> monGroup_{DbMonGroup};
+    TOwned<TZavGround> ground_{DbGround};
+    TOwned<TZavAttrib> attrib_{DbAttrib};
+    TOwned<TZavStatus> status_{DbStatus};
+    TOwned<TZavAnimation> animation_{DbAnimation};
+    TOwned<TZavChipSet> chipSet_{DbChipSet};
+    TOwned<TZavVocabulary> vocabulary_{DbVocabulary};
+    TOwned<TZavSystem> system_{DbSystem};
+    TOwned<TZavSwitch> switch_{DbSwitch};
+    TOwned<TZavVariable> variable_{DbVariable};
+    TOwned<TZavCommonEvent> commonEvent_{DbCommonEvent};
 };
 
 // The database; the main form creates and frees it.
-extern TZavDataBase* ZavDataBase;
+extern TSingleton<TZavDataBase> ZavDataBase;

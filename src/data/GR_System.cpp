@@ -13,7 +13,7 @@
 
 static_assert(TZavSystemGraphic::kGlyphSize == platform::kGlyphSize);
 
-TZavSystemGraphic* SystemGraphic = nullptr;
+TSingleton<TZavSystemGraphic> SystemGraphic;
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "Geometry.h"
 #include "OrvaneSheet.h"
+#include "Singleton.h"
 
 // Loads an image that game data names from a resource folder of the game
 // (FindResourceFile) into Sheet at Origin, errors raised. An empty name clears
@@ -85,4 +86,4 @@ private:
 
 // The one system graphic, owned by the system state; every window draws its
 // skin, cursor and text through it.
-extern TZavSystemGraphic* SystemGraphic;
+extern TSingleton<TZavSystemGraphic> SystemGraphic;

@@ -1,6 +1,6 @@
 #include "ZD_Animation.h"
 
-TZavAnimation* DbAnimation = nullptr;
+TSingleton<TZavAnimation> DbAnimation;
 
 namespace {
 constexpr const char* kInvalidAnimationText = "Invalid Name Of Battle Animation";

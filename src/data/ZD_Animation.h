@@ -5,6 +5,7 @@
 
 #include "Catalog.h"
 #include "ZD_System.h"
+#include "Singleton.h"
 
 // A sound and a flash that fire at one frame of a battle animation.
 class TZavAnimationTimingItem : public TCatalogItem {
@@ -96,4 +97,4 @@ public:
     void LoadFromStream(TByteReader& stream) override;
 };
 
-extern TZavAnimation* DbAnimation;
+extern TSingleton<TZavAnimation> DbAnimation;

@@ -1,6 +1,6 @@
 #include "ZD_Attrib.h"
 
-TZavAttrib* DbAttrib = nullptr;
+TSingleton<TZavAttrib> DbAttrib;
 
 void TZavAttribItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

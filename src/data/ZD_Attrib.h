@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // An attribute: a weapon kind or an element, whose damage percentage depends
 // on the target's rank for it.
@@ -28,4 +29,4 @@ public:
     TZavAttribItem& ById(int32_t id) const;
 };
 
-extern TZavAttrib* DbAttrib;
+extern TSingleton<TZavAttrib> DbAttrib;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-TZavChipSet* DbChipSet = nullptr;
+TSingleton<TZavChipSet> DbChipSet;
 
 namespace {
 

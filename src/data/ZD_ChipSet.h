@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // Passage flags of a tile, one byte per tile index.
 enum PassageFlags : uint8_t {
@@ -51,4 +52,4 @@ public:
     TZavChipSetItem& ById(int32_t id) const;
 };
 
-extern TZavChipSet* DbChipSet;
+extern TSingleton<TZavChipSet> DbChipSet;

@@ -1,6 +1,6 @@
 #include "ZD_CmnEvent.h"
 
-TZavCommonEvent* DbCommonEvent = nullptr;
+TSingleton<TZavCommonEvent> DbCommonEvent;
 
 void TZavCommonEventItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ZD_Event.h"
+#include "Singleton.h"
 
 // A script of the database that belongs to no map: started by itself while its
 // switch condition holds (auto-start or parallel), or called by other scripts.
@@ -27,4 +28,4 @@ public:
 };
 
 // The database's common events; the database object creates and frees it.
-extern TZavCommonEvent* DbCommonEvent;
+extern TSingleton<TZavCommonEvent> DbCommonEvent;

@@ -1,6 +1,6 @@
 #include "ZD_Ground.h"
 
-TZavGround* DbGround = nullptr;
+TSingleton<TZavGround> DbGround;
 
 void TZavGroundItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // A terrain: what the chipset tiles refer to for vehicle passage, step damage,
 // encounter rate and battle background.
@@ -30,4 +31,4 @@ public:
     TZavGroundItem& ById(int32_t id) const;
 };
 
-extern TZavGround* DbGround;
+extern TSingleton<TZavGround> DbGround;

@@ -3,7 +3,7 @@
 #include "ZD_Attrib.h"
 #include "ZD_Status.h"
 
-TZavItem* DbItem = nullptr;
+TSingleton<TZavItem> DbItem;
 
 void TZavItemItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

@@ -5,6 +5,7 @@
 
 #include "Catalog.h"
 #include "IdByteTable.h"
+#include "Singleton.h"
 
 // An item of the database. One record serves every `ItemType`: 0 plain,
 // 1 weapon, 2 shield, 3 armor, 4 helmet, 5 accessory (1 to 5 go into
@@ -91,4 +92,4 @@ public:
     TZavItemItem& ById(int32_t id) const;
 };
 
-extern TZavItem* DbItem;
+extern TSingleton<TZavItem> DbItem;

@@ -10,7 +10,7 @@
 #include "RuntimeData.h"
 #include "ZD_ChipSet.h"
 
-TZavMap* CurrentMap = nullptr;
+TSingleton<TZavMap> CurrentMap;
 
 namespace {
 
@@ -175,8 +175,6 @@ void TZavMap::Reset() {
 void TZavMap::LoadFromFile(const std::string& path) {
     TZavBaseMapUnit::LoadFromFile(path);
     SetScrollType(ScrollType);
-    // Without a database there is no chipset record either.
-    if (!DbChipSet) throw Exception("Invalid ChipSet");
     ChipSetGraphic.SetChipSet(&DbChipSet->ById(ChipSetId));
     PreloadCharSets();
 }

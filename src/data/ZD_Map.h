@@ -10,6 +10,7 @@
 #include "GR_CharSet.h"
 #include "GR_ChipSet.h"
 #include "ZD_Event.h"
+#include "Singleton.h"
 
 // One layer of a map: Width by Height tile ids, row by row, x running fastest.
 class TZavMapLayer {
@@ -125,4 +126,4 @@ public:
 };
 
 // The map the party is on; the main form creates it with id 0 and frees it.
-extern TZavMap* CurrentMap;
+extern TSingleton<TZavMap> CurrentMap;

@@ -4,7 +4,7 @@
 #include "RuntimeData.h"
 #include "ZD_Map.h"
 
-TZavMapTree* MapTree = nullptr;
+TSingleton<TZavMapTree> MapTree;
 
 namespace {
 

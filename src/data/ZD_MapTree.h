@@ -7,6 +7,7 @@
 #include "Catalog.h"
 #include "Geometry.h"
 #include "ZD_System.h"
+#include "Singleton.h"
 
 // One troop that random encounters may choose.
 class TZavEncountItem : public TCatalogItem {
@@ -112,4 +113,4 @@ private:
 };
 
 // The game's map tree; the main form creates it, loads it and frees it.
-extern TZavMapTree* MapTree;
+extern TSingleton<TZavMapTree> MapTree;

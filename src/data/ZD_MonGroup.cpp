@@ -2,7 +2,7 @@
 
 #include "Exception.h"
 
-TZavMonGroup* DbMonGroup = nullptr;
+TSingleton<TZavMonGroup> DbMonGroup;
 
 void TZavMonGroupMonsterItem::Describe(TCatalogFields& fields) {
     fields.Int(1, "MonsterId", MonsterId, 1);

@@ -5,6 +5,7 @@
 #include "Catalog.h"
 #include "IdByteTable.h"
 #include "ZD_Event.h"
+#include "Singleton.h"
 
 // One member of a troop: its monster and where it stands in the battle.
 class TZavMonGroupMonsterItem : public TCatalogItem {
@@ -86,4 +87,4 @@ public:
     TZavMonGroupItem& ById(int32_t id) const;
 };
 
-extern TZavMonGroup* DbMonGroup;
+extern TSingleton<TZavMonGroup> DbMonGroup;

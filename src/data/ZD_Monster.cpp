@@ -3,7 +3,7 @@
 #include "ZD_Attrib.h"
 #include "ZD_Status.h"
 
-TZavMonster* DbMonster = nullptr;
+TSingleton<TZavMonster> DbMonster;
 
 void TZavMonsterActItem::Describe(TCatalogFields& fields) {
     fields.Fixed(1, "ActionKind", ActionKind);

@@ -5,6 +5,7 @@
 
 #include "Catalog.h"
 #include "IdByteTable.h"
+#include "Singleton.h"
 
 // One action pattern of a monster: what it does, and when it may be chosen.
 class TZavMonsterActItem : public TCatalogItem {
@@ -82,4 +83,4 @@ public:
     TZavMonsterItem& ById(int32_t id) const;
 };
 
-extern TZavMonster* DbMonster;
+extern TSingleton<TZavMonster> DbMonster;

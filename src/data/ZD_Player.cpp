@@ -3,7 +3,7 @@
 #include "ZD_Attrib.h"
 #include "ZD_Status.h"
 
-TZavPlayer* DbPlayer = nullptr;
+TSingleton<TZavPlayer> DbPlayer;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "Catalog.h"
 #include "IdByteTable.h"
+#include "Singleton.h"
 
 // A skill that a hero learns on reaching a level.
 class TZavPlayerLearningItem : public TCatalogItem {
@@ -80,4 +81,4 @@ public:
     TZavPlayerItem& ById(int32_t id) const;
 };
 
-extern TZavPlayer* DbPlayer;
+extern TSingleton<TZavPlayer> DbPlayer;

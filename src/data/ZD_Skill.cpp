@@ -3,7 +3,7 @@
 #include "ZD_Attrib.h"
 #include "ZD_Status.h"
 
-TZavSkill* DbSkill = nullptr;
+TSingleton<TZavSkill> DbSkill;
 
 void TZavSkillItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

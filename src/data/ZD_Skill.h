@@ -6,6 +6,7 @@
 #include "Catalog.h"
 #include "IdByteTable.h"
 #include "ZD_System.h"
+#include "Singleton.h"
 
 // A skill of the database: a normal skill with a scope, an effect formula and
 // affected parameters, or one of the field skills teleport, escape and switch.
@@ -62,4 +63,4 @@ public:
     TZavSkillItem& ById(int32_t id) const;
 };
 
-extern TZavSkill* DbSkill;
+extern TSingleton<TZavSkill> DbSkill;

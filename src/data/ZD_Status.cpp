@@ -1,6 +1,6 @@
 #include "ZD_Status.h"
 
-TZavStatus* DbStatus = nullptr;
+TSingleton<TZavStatus> DbStatus;
 
 void TZavStatusItem::Describe(TCatalogFields& fields) {
     // The death condition resets to other values than the ones left out of

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // Condition 1 of the database is death: it has reset values of its own, and
 // units gain and lose it with their HP.
@@ -64,4 +65,4 @@ public:
     TZavStatusItem& ById(int32_t id) const;
 };
 
-extern TZavStatus* DbStatus;
+extern TSingleton<TZavStatus> DbStatus;

@@ -1,6 +1,6 @@
 #include "ZD_Switch.h"
 
-TZavSwitch* DbSwitch = nullptr;
+TSingleton<TZavSwitch> DbSwitch;
 
 void TZavSwitchItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

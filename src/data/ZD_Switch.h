@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // The name of one switch; its value lives in the game state.
 class TZavSwitchItem : public TCatalogItem {
@@ -18,4 +19,4 @@ public:
     TZavSwitchItem& ById(int32_t id) const;
 };
 
-extern TZavSwitch* DbSwitch;
+extern TSingleton<TZavSwitch> DbSwitch;

@@ -62,7 +62,7 @@ int32_t TZavTestPlayerItem::Equipment(int32_t slot) const {
     return static_cast<uint16_t>(EquipmentIds[slot]);
 }
 
-TZavSystem* DbSystem = nullptr;
+TSingleton<TZavSystem> DbSystem;
 
 void TZavSystem::Describe(TCatalogFields& fields) {
     fields.String(11, "BoatGraphicName", BoatGraphicName, SkippedWhenEmpty);

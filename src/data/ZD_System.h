@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // One music setting. "(OFF)" as the file name means silence.
 class TZavMusic : public TCatalogBaseItem {
@@ -123,4 +124,4 @@ public:
     int32_t SaveCount;
 };
 
-extern TZavSystem* DbSystem;
+extern TSingleton<TZavSystem> DbSystem;

@@ -1,6 +1,6 @@
 #include "ZD_Variable.h"
 
-TZavVariable* DbVariable = nullptr;
+TSingleton<TZavVariable> DbVariable;
 
 void TZavVariableItem::Describe(TCatalogFields& fields) {
     fields.String(1, "Name", Name, SkippedWhenEmpty);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // The name of one variable; its value lives in the game state.
 class TZavVariableItem : public TCatalogItem {
@@ -18,4 +19,4 @@ public:
     TZavVariableItem& ById(int32_t id) const;
 };
 
-extern TZavVariable* DbVariable;
+extern TSingleton<TZavVariable> DbVariable;

@@ -1,6 +1,6 @@
 #include "ZD_Vocabulary.h"
 
-TZavVocabulary* DbVocabulary = nullptr;
+TSingleton<TZavVocabulary> DbVocabulary;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // The messages of one shop message kind.
 struct TZavVocabularyShop {
@@ -128,4 +129,4 @@ private:
     std::array<TZavVocabularyInn, 2> inns_;
 };
 
-extern TZavVocabulary* DbVocabulary;
+extern TSingleton<TZavVocabulary> DbVocabulary;

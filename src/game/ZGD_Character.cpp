@@ -144,7 +144,7 @@ void TZavgCharacter::LoadFromStream(TByteReader& stream) {
 // ---------------------------------------------------------------- per frame
 
 bool TZavgCharacter::InterpreterHoldsMap() {
-    return ZavgScripter && ZavgScripter->IsRunning() &&
+    return ZavgScripter->IsRunning() &&
            !ZavgSystem->MessageOptions.EventsKeepMoving;
 }
 
@@ -528,7 +528,6 @@ int32_t TZavgCharacter::TerrainId() const {
 
 uint8_t TZavgCharacter::TerrainDisplayMode() const {
     if (Jumping || Flying || Priority != 1) return 0;
-    if (!DbGround) throw Exception("Invalid Terrain");
     return DbGround->ById(TerrainId()).CharacterDisplay;
 }
 
@@ -536,9 +535,8 @@ uint8_t TZavgCharacter::TerrainDisplayMode() const {
 
 void TZavgCharacter::Draw() {
     if (!Active) return;
-    const int32_t shakeX = ZavgScreen ? ZavgScreen->ShakeOffsetX : 0;
-    const int32_t shakeY = ZavgScreen ? ZavgScreen->ShakeOffsetY : 0;
-    const int32_t x = ScreenX() + shakeX, y = ScreenY() - JumpHeight() + shakeY;
+    const int32_t x = ScreenX() + ZavgScreen->ShakeOffsetX;
+    const int32_t y = ScreenY() - JumpHeight() + ZavgScreen->ShakeOffsetY;
     if (!CharSetName.empty()) {
         DrawCharSet(x, y);
         return;
@@ -557,9 +555,8 @@ void TZavgCharacter::DrawCharSet(int32_t x, int32_t y) {
     TOrvaneSheet& sheet = cache.SheetAt(position);
     sheet.Tone1.SetFlash(FlashRed, FlashGreen, FlashBlue, static_cast<int>(Round(FlashLevel)),
                          true);
-    if (ZavgScreen)
-        ZavgScreen->ApplyToneAndFlash(sheet.Tone2, ZavgScreen->TintRed(), ZavgScreen->TintGreen(),
-                                      ZavgScreen->TintBlue(), ZavgScreen->TintGray());
+    ZavgScreen->ApplyToneAndFlash(sheet.Tone2, ZavgScreen->TintRed(), ZavgScreen->TintGreen(),
+                                  ZavgScreen->TintBlue(), ZavgScreen->TintGray());
     cache.Translucency = Transparency;
     const uint8_t mode = TerrainDisplayMode();
     TOrvaneBoard& board = *OrvaneDraw->Board;

@@ -5,17 +5,17 @@
 #include "ZD_System.h"
 #include "ZGD_System.h"
 
-TZavgCommonEvent* ZavgCommonEvent = nullptr;
+TSingleton<TZavgCommonEvent> ZavgCommonEvent;
 
 namespace {
 
-int32_t DataBaseCount() { return DbCommonEvent ? DbCommonEvent->Count() : 0; }
+int32_t DataBaseCount() { return DbCommonEvent->Count(); }
 
 // The database's save counter that the party kept when the game was saved.
 int32_t SavedDataBaseStamp() {
     // Seam: the party's DataBaseStamp, once the party character keeps it; until
     // then a save is taken as made with the database now loaded.
-    return DbSystem ? DbSystem->SaveCount : 0;
+    return DbSystem->SaveCount;
 }
 
 } // namespace

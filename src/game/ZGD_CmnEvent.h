@@ -4,6 +4,7 @@
 
 #include "Catalog.h"
 #include "ZGD_Scripter.h"
+#include "Singleton.h"
 
 // The run-time state of the database common event with the same id: its
 // parallel interpreter.
@@ -44,4 +45,4 @@ private:
     void CreateMissing();
 };
 
-extern TZavgCommonEvent* ZavgCommonEvent;
+extern TSingleton<TZavgCommonEvent> ZavgCommonEvent;

@@ -167,7 +167,7 @@ void TZavgEventItem::RequestStart() {
 }
 
 bool TZavgEventItem::CheckPartyOnEvent() {
-    if (ZavgScripter && ZavgScripter->IsRunning()) return false;
+    if (ZavgScripter->IsRunning()) return false;
     const TZavgParty& party = *ZavgParty;
     if (party.X != X || party.Y != Y || Priority == 1 || Trigger() != kTriggerEventTouch ||
         party.RouteActive)
@@ -178,7 +178,7 @@ bool TZavgEventItem::CheckPartyOnEvent() {
 }
 
 bool TZavgEventItem::CheckBumpParty() {
-    if (ZavgScripter && ZavgScripter->IsRunning()) return false;
+    if (ZavgScripter->IsRunning()) return false;
     const TPoint front = FrontCell();
     const TZavgParty& party = *ZavgParty;
     if (party.X != front.X || party.Y != front.Y || Priority != 1 ||

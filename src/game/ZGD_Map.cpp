@@ -12,7 +12,7 @@
 #include "ZGD_Screen.h"
 #include "ZGD_Ship.h"
 
-TZavgMap* ZavgMap = nullptr;
+TSingleton<TZavgMap> ZavgMap;
 
 namespace {
 
@@ -39,8 +39,6 @@ constexpr std::array<bool, 50> kStarTopTable = [] {
 }();
 
 const TZavChipSetItem& ChipSetById(int32_t id) {
-    // Without a database there is no chipset record either.
-    if (!DbChipSet) throw Exception("Invalid ChipSet");
     return DbChipSet->ById(id);
 }
 
@@ -50,7 +48,7 @@ std::array<TZavgShip*, 3> Vehicles() {
 }
 
 bool OnPartyMap(const TZavgShip* vehicle) {
-    return vehicle && ZavgParty && vehicle->MapId == ZavgParty->MapId;
+    return vehicle->MapId == ZavgParty->MapId;
 }
 
 // A substituted tile: ids from `base` on read the table, those past it stay.
@@ -248,9 +246,9 @@ bool TZavgMap::MoveViewY(int64_t v) {
 namespace {
 template <typename Scroll> bool Scrolled(bool moved, Scroll scroll) {
     if (!moved) return false;
-    if (ZavgPanorama) scroll(*ZavgPanorama);
-    if (ZavgPicture) scroll(*ZavgPicture);
-    if (ZavgScreen) scroll(*ZavgScreen);
+    scroll(*ZavgPanorama);
+    scroll(*ZavgPicture);
+    scroll(*ZavgScreen);
     return true;
 }
 } // namespace
@@ -275,7 +273,6 @@ bool TZavgMap::ScrollLeft(int32_t n) {
 
 int32_t TZavgMap::EffectiveEncounterSteps() const {
     if (EncounterSteps != -1) return EncounterSteps;
-    if (!MapTree) throw Exception(kInvalidMapText);
     return MapTree->ById(ZavgParty->MapId).EncounterSteps;
 }
 
@@ -299,7 +296,7 @@ const std::string& TZavgMap::PanoramaName() const {
 void TZavgMap::SetPanoramaName(const std::string& name) {
     const bool changed = name != PanoramaName();
     PanoramaOverrideName = name;
-    if (!changed || !ZavgPanorama) return;
+    if (!changed) return;
     // Setting the offsets again wraps them into the new image.
     ZavgPanorama->Reload();
     ZavgPanorama->SetOffsetX(ZavgPanorama->OffsetX);
@@ -448,7 +445,7 @@ bool TZavgMap::Passable(int32_t x, int32_t y, int32_t direction, int32_t exclude
 // ---------------------------------------------------------------- characters
 
 int32_t TZavgMap::CharacterCount() const {
-    int32_t count = Events.Count() + (ZavgParty ? 1 : 0);
+    int32_t count = Events.Count() + 1;
     for (const TZavgShip* vehicle : Vehicles())
         if (OnPartyMap(vehicle)) ++count;
     return count;
@@ -458,7 +455,7 @@ TZavgCharacter* TZavgMap::CharacterAt(int32_t index) const {
     if (index < 0) return nullptr;
     if (index < Events.Count()) return Events.ItemAt(index);
     index -= Events.Count();
-    if (ZavgParty && index-- == 0) return ZavgParty;
+    if (index-- == 0) return ZavgParty;
     for (TZavgShip* vehicle : Vehicles())
         if (OnPartyMap(vehicle) && index-- == 0) return vehicle;
     return nullptr;
@@ -478,12 +475,10 @@ void TZavgMap::SetUpMap(bool reset) {
     party.SetCameraOffsetY(kCameraOffsetY);
     SetViewX(static_cast<int32_t>(int64_t{party.X} * TZavgCharacter::kTile - party.CameraOffsetX));
     SetViewY(static_cast<int32_t>(int64_t{party.Y} * TZavgCharacter::kTile - party.CameraOffsetY));
-    if (ZavgPanorama) {
-        ZavgPanorama->Reload();
-        ZavgPanorama->SetOffsetX(ViewX);
-        ZavgPanorama->SetOffsetY(ViewY);
-        ZavgPanorama->PlaceParallax();
-    }
+    ZavgPanorama->Reload();
+    ZavgPanorama->SetOffsetX(ViewX);
+    ZavgPanorama->SetOffsetY(ViewY);
+    ZavgPanorama->PlaceParallax();
     ChipSetRecord = &ChipSetById(ChipSetId());
     Events.Clear();
     for (int32_t i = 0; i < CurrentMap->Events.Count(); ++i)

@@ -7,6 +7,7 @@
 
 #include "Catalog.h"
 #include "ZGD_Event.h"
+#include "Singleton.h"
 
 class TZavChipSetGraphic;
 class TZavChipSetItem;
@@ -144,4 +145,4 @@ private:
 };
 
 // The map state; the save data creates and frees it.
-extern TZavgMap* ZavgMap;
+extern TSingleton<TZavgMap> ZavgMap;

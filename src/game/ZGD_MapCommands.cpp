@@ -83,7 +83,7 @@ TZavgCharacter& PartyCharacter(const Scripter& scripter, const Frame& frame) {
 
 // The screen board is lit: no erase has hidden it since it was last shown.
 bool ScreenLit() {
-    return OrvaneDraw && OrvaneDraw->Board && OrvaneDraw->Board->Brightness > 0;
+    return OrvaneDraw->Board->Brightness > 0;
 }
 
 // ---------------------------------------------------------------- party and positions

@@ -5,7 +5,7 @@
 
 #include "RuntimeData.h"
 
-TZavgPanorama* ZavgPanorama = nullptr;
+TSingleton<TZavgPanorama> ZavgPanorama;
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "Catalog.h"
 #include "OrvaneSheet.h"
+#include "Singleton.h"
 
 // What the panorama reads of the map state: the view, the map's size and
 // looping, and the panorama settings in force (the map file's, or the
-// commands' overrides).
-// Seam: the map state is built beside this unit; it will be this link (set
-// with SetPanoramaMapLink) and call the panorama's scrolls with its view's
-// movement. Until then the empty link: a 20 by 15 map without a panorama.
+// commands' overrides). The map state is this link (set with
+// SetPanoramaMapLink) and calls the panorama's scrolls with its view's
+// movement; without one, the empty link: a 20 by 15 map without a panorama.
 class TZavgPanoramaMapLink {
 public:
     virtual ~TZavgPanoramaMapLink() = default;
@@ -90,4 +90,4 @@ private:
     void LoadImage(const std::string& name);
 };
 
-extern TZavgPanorama* ZavgPanorama;
+extern TSingleton<TZavgPanorama> ZavgPanorama;

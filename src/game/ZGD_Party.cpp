@@ -1,6 +1,6 @@
 #include "ZGD_Party.h"
 
-TZavgParty* ZavgParty = nullptr;
+TSingleton<TZavgParty> ZavgParty;
 
 TZavgParty::TZavgParty(int32_t id) : TZavgCharacter(id) {
     Reset();
@@ -40,4 +40,9 @@ void TZavgParty::SetCameraOffsetX(int32_t offset) {
 void TZavgParty::SetCameraOffsetY(int32_t offset) {
     CameraOffsetY = offset;
     PanTargetY = offset;
+}
+
+void TZavgParty::ResetAnimation() {
+    AnimationPattern = 1;
+    AnimationCounter = 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ZGD_Character.h"
+#include "Singleton.h"
 
 // Stand-in: the party character as far as the map, the characters and the
 // events read it: its place, the camera offsets, the boarding and leaving
@@ -24,6 +25,8 @@ public:
     // Stand-in: the party record does not exist yet, so this is the graphic of
     // an empty party: no name, index 0, transparency 0.
     void RefreshGraphic();
+    // The walking animation back to its standing pattern.
+    void ResetAnimation();
     // The current offset and the pan target at once.
     void SetCameraOffsetX(int32_t offset);
     void SetCameraOffsetY(int32_t offset);
@@ -41,4 +44,4 @@ public:
 };
 
 // The party character; the save data creates and frees it.
-extern TZavgParty* ZavgParty;
+extern TSingleton<TZavgParty> ZavgParty;

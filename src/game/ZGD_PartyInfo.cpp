@@ -1,3 +1,3 @@
 #include "ZGD_PartyInfo.h"
 
-TZavgPartyInfo* ZavgPartyInfo = nullptr;
+TSingleton<TZavgPartyInfo> ZavgPartyInfo;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "Singleton.h"
 
 // Stand-in: the party record (members, inventory, gold, the party timer and
 // the counters, stored as chunk 109 of a save) replaces this class when it
@@ -13,4 +14,4 @@ public:
     int32_t StepCounter = 0;
 };
 
-extern TZavgPartyInfo* ZavgPartyInfo;
+extern TSingleton<TZavgPartyInfo> ZavgPartyInfo;

@@ -8,7 +8,7 @@
 #include "RuntimeData.h"
 #include "ZGD_Screen.h"
 
-TZavgPicture* ZavgPicture = nullptr;
+TSingleton<TZavgPicture> ZavgPicture;
 
 namespace {
 

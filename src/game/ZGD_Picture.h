@@ -5,6 +5,7 @@
 
 #include "Catalog.h"
 #include "OrvaneSheet.h"
+#include "Singleton.h"
 
 // One of the twenty pictures that scripts put on the screen above the map: an
 // image from "Picture" centred on its position, with a zoom, a transparency,
@@ -107,4 +108,4 @@ private:
                   double pixels);
 };
 
-extern TZavgPicture* ZavgPicture;
+extern TSingleton<TZavgPicture> ZavgPicture;

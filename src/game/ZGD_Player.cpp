@@ -10,9 +10,10 @@
 #include "ZD_Status.h"
 #include "ZD_Vocabulary.h"
 #include "ZGD_PartyInfo.h"
+#include "ZGD_Screen.h"
 #include "ZGD_ScriptLinks.h"
 
-TZavgPlayer* ZavgPlayer = nullptr;
+TSingleton<TZavgPlayer> ZavgPlayer;
 
 namespace {
 
@@ -29,10 +30,10 @@ int64_t TruncCurve(double value) {
     return static_cast<int64_t>(std::clamp(value, -kBound, kBound));
 }
 
-// Seam: the screen effects (TZavgScreen) flash the screen red here, with
-// SetFlash (31, 10, 6, strength 20, 10 frames), when a condition hurts the
-// party on a step.
-void FlashForStepDamage() {}
+// A condition that hurts the party on a step flashes the screen red.
+void FlashForStepDamage() {
+    ZavgScreen->SetFlash(31, 10, 6, 20, 10);
+}
 
 } // namespace
 
@@ -366,14 +367,14 @@ void TZavgPlayerItem::StepConditionEffects() {
 // ---------------------------------------------------------------- the heroes
 
 void TZavgPlayer::Reset() {
-    const int32_t heroes = DbPlayer ? DbPlayer->Count() : 0;
+    const int32_t heroes = DbPlayer->Count();
     for (int32_t i = 0; i < heroes; ++i)
         GetOrCreate(i + 1).Reset();
 }
 
 void TZavgPlayer::LoadFromStream(TByteReader& stream) {
     TCatalog::LoadFromStream(stream);
-    const int32_t heroes = DbPlayer ? DbPlayer->Count() : 0;
+    const int32_t heroes = DbPlayer->Count();
     for (int32_t id = 1; id <= heroes; ++id)
         GetOrCreate(id);
 }

@@ -7,6 +7,7 @@
 #include "Catalog.h"
 #include "ZD_Player.h"
 #include "ZGD_Unit.h"
+#include "Singleton.h"
 
 // A hero's experience stays within 0..MaxExp.
 constexpr int32_t MaxExp = 999999;
@@ -173,4 +174,4 @@ public:
     TZavgPlayerItem& ById(int32_t id) const;
 };
 
-extern TZavgPlayer* ZavgPlayer;
+extern TSingleton<TZavgPlayer> ZavgPlayer;

@@ -8,7 +8,7 @@
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_Scripter.h"
 
-TZavgScreen* ZavgScreen = nullptr;
+TSingleton<TZavgScreen> ZavgScreen;
 
 namespace {
 
@@ -106,7 +106,7 @@ void TZavgScreen::Reset() {
 void TZavgScreen::LoadFromStream(TByteReader& stream) {
     TCatalogBaseItem::LoadFromStream(stream);
     if (!AnimationRunning) return;
-    const TZavAnimationItem* record = DbAnimation ? DbAnimation->FindById(AnimationId) : nullptr;
+    const TZavAnimationItem* record = DbAnimation->FindById(AnimationId);
     if (record)
         AnimationGraphic.SetAnimation(record, false);
     else

@@ -7,14 +7,14 @@
 #include "GR_Animation.h"
 #include "Geometry.h"
 #include "OrvaneSheet.h"
+#include "Singleton.h"
 
 // The character a map animation plays on, by its target code: 10001 the
-// party, 10002 to 10004 the boat, ship and airship, else a map event id.
-// Seam: the map characters are built beside this unit; they will be this link
-// (set with SetAnimationTargetLink), giving the character's ScreenX and
-// ScreenY and passing it the flash through its SetFlash. The target is looked
-// up each time it is needed, so a character freed with its map is never
-// reached. The empty link finds no character.
+// party, 10002 to 10004 the boat, ship and airship, else a map event id. The
+// map state is this link (set with SetAnimationTargetLink), giving the
+// character's ScreenX and ScreenY and passing it the flash through its
+// SetFlash. The target is looked up each time it is needed, so a character
+// freed with its map is never reached. The empty link finds no character.
 class TZavgAnimationTargetLink {
 public:
     virtual ~TZavgAnimationTargetLink() = default;
@@ -148,4 +148,4 @@ private:
     void UpdateAnimation();
 };
 
-extern TZavgScreen* ZavgScreen;
+extern TSingleton<TZavgScreen> ZavgScreen;

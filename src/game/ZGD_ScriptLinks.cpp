@@ -8,9 +8,8 @@ namespace {
 
 constexpr const char* kInvalidEventText = "Invalid Event!";
 
-TZavgSceneLink emptySceneLink;
 TZavgWorldLink emptyWorldLink;
-TZavgSceneLink* sceneLink = &emptySceneLink;
+TZavgSceneLink* sceneLink = nullptr;
 TZavgWorldLink* worldLink = &emptyWorldLink;
 
 } // namespace
@@ -37,11 +36,12 @@ const TZavEvent& TZavgWorldLink::MapFileEvents() const {
 }
 
 TZavgSceneLink& SceneLink() {
+    if (!sceneLink) throw Exception("Assertion failure");
     return *sceneLink;
 }
 
 void SetSceneLink(TZavgSceneLink* link) {
-    sceneLink = link ? link : &emptySceneLink;
+    sceneLink = link;
 }
 
 TZavgWorldLink& WorldLink() {
@@ -53,9 +53,9 @@ void SetWorldLink(TZavgWorldLink* link) {
 }
 
 int32_t TZavgWorldLink::CommonEventCount() const {
-    return ZavgCommonEvent ? ZavgCommonEvent->Count() : 0;
+    return ZavgCommonEvent->Count();
 }
 
 bool TZavgWorldLink::AutoStartReady(int32_t index) const {
-    return ZavgCommonEvent && ZavgCommonEvent->ByIndex(index).AutoStartReady();
+    return ZavgCommonEvent->ByIndex(index).AutoStartReady();
 }

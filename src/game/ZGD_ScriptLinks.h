@@ -7,11 +7,10 @@
 #include "ZGD_Scripter.h"
 
 // What the interpreters reach outside their own state. Two links: the scenes
-// layer (message window, message pool, field scene, test play) and the map
-// world that later game-state units build (characters, events, party, common
-// events). Each starts as an empty one (no window shown, no characters, no
-// events), so that scripts run before those parts exist; their owners set
-// their own and set it back to null before they are freed.
+// layer (message window, message pool, field and battle scenes, test play),
+// which the game context sets for as long as those exist, and the map world
+// (characters, events, party, common events), which the map state sets. The
+// scenes link has no empty stand-in: every entry is the scene's own.
 
 // The map characters; the unit that builds them defines this class.
 class TZavgCharacter;
@@ -22,65 +21,67 @@ public:
     virtual ~TZavgSceneLink() = default;
 
     // The command line asked for test play: the test keys work.
-    virtual bool TestPlay() const { return false; }
+    virtual bool TestPlay() const = 0;
 
     // --- the message window ---
 
     // The window has pixels: shown, also while it opens or closes.
-    virtual bool IsShown() const { return false; }
+    virtual bool IsShown() const = 0;
     // The close animation's counter: 0 when not closing, 1 in the frame the
     // close began, up to 7.
-    virtual int32_t Closing() const { return 0; }
+    virtual int32_t Closing() const = 0;
     // The next message reuses the window without the opening animation.
-    virtual bool WindowWasOpen() const { return false; }
-    virtual void BeginMessage() {}
-    virtual int32_t LineCount() const { return 0; }
-    virtual void AddLine(const std::string& text) {}
+    virtual bool WindowWasOpen() const = 0;
+    virtual void BeginMessage() = 0;
+    virtual int32_t LineCount() const = 0;
+    virtual void AddLine(const std::string& text) = 0;
     // A choice line; the choices are the last lines of the message.
-    virtual void AddChoice(const std::string& text) {}
+    virtual void AddChoice(const std::string& text) = 0;
     // Animated; at once in the battle.
-    virtual void Close() {}
+    virtual void Close() = 0;
     // At once, in every scene.
-    virtual void Hide() {}
+    virtual void Hide() = 0;
     // The inn's dialogue is on screen or has just been answered.
-    virtual bool InnPending() const { return false; }
-    virtual void SetInnPending(bool pending) {}
-    virtual int32_t InnPrice() const { return 0; }
-    virtual void SetInnPrice(int32_t price) {}
-    // Where the window writes the chosen index.
-    virtual TZavgBranchByte ChoiceResultTarget() const { return {}; }
-    virtual void SetChoiceResultTarget(const TZavgBranchByte& target) {}
+    virtual bool InnPending() const = 0;
+    virtual void SetInnPending(bool pending) = 0;
+    virtual int32_t InnPrice() const = 0;
+    virtual void SetInnPrice(int32_t price) = 0;
+    // Where the window writes the chosen index; a handle that reads nothing
+    // while none is set.
+    virtual TZavgBranchByte ChoiceResultTarget() const = 0;
+    virtual void SetChoiceResultTarget(const TZavgBranchByte& target) = 0;
     // 0: cancel does nothing; else cancel writes this value - 1.
-    virtual void SetChoiceCancelValue(int32_t value) {}
+    virtual void SetChoiceCancelValue(int32_t value) = 0;
     // A number input of this many digits (0 none) into this variable.
-    virtual void SetNumberDigits(int32_t digits) {}
-    virtual void SetNumberVariable(int32_t variableId) {}
+    virtual void SetNumberDigits(int32_t digits) = 0;
+    virtual void SetNumberVariable(int32_t variableId) = 0;
 
     // --- the battle scene ---
 
-    // Where the last battle wrote its result (0 victory, 1 escape, 2 defeat, 3 ended).
-    virtual TZavgBranchByte BattleBranchPointer() const { return {}; }
+    // Where the last battle wrote its result (0 victory, 1 escape, 2 defeat,
+    // 3 ended); a handle that reads nothing when no battle set one.
+    virtual TZavgBranchByte BattleBranchPointer() const = 0;
 
     // --- the message pool ---
 
-    virtual int32_t PoolCount() const { return 0; }
+    virtual int32_t PoolCount() const = 0;
     // Removes and returns the first line; an empty line is a page break.
-    virtual std::string PoolTake() { return {}; }
+    virtual std::string PoolTake() = 0;
     // The level-up and learnt-skill lines of a won battle.
-    virtual void PoolAdd(const std::string& line) {}
+    virtual void PoolAdd(const std::string& line) = 0;
 
     // --- the field scene ---
 
     // The rest sequence of a paid or free stay.
-    virtual void Inn() {}
+    virtual void Inn() = 0;
     // Notes a teleport of the party to this map and cell; nothing moves yet.
-    virtual void SetTeleport(int32_t mapId, int32_t x, int32_t y) {}
+    virtual void SetTeleport(int32_t mapId, int32_t x, int32_t y) = 0;
     // Performs a noted teleport with the teleport transitions, and sets the
-    // new map's pictures and events up; nothing without one.
-    virtual void DoTeleport() {}
+    // new map's events up; nothing without one.
+    virtual void DoTeleport() = 0;
     // The field's screen transitions (TransitionType).
-    virtual void EraseScreen(uint8_t type) {}
-    virtual void ShowScreen(uint8_t type) {}
+    virtual void EraseScreen(uint8_t type) = 0;
+    virtual void ShowScreen(uint8_t type) = 0;
 };
 
 // A map event of the current map as the interpreters see it.
@@ -152,8 +153,9 @@ public:
     virtual bool AutoStartReady(int32_t index) const;
 };
 
+// The scenes link; reaching it while none is set is a slip of the code.
 TZavgSceneLink& SceneLink();
-// Null sets the empty link back.
+// Null while the scenes are gone.
 void SetSceneLink(TZavgSceneLink* link);
 TZavgWorldLink& WorldLink();
 void SetWorldLink(TZavgWorldLink* link);

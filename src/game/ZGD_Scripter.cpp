@@ -14,8 +14,8 @@
 #include "ZGD_System.h"
 #include "ZGD_SystemCommands.h"
 
-TZavgScripter* ZavgScripter = nullptr;
-TZavgBattleScripter* ZavgBattleScripter = nullptr;
+TSingleton<TZavgScripter> ZavgScripter;
+TSingleton<TZavgBattleScripter> ZavgBattleScripter;
 
 namespace {
 
@@ -439,7 +439,7 @@ void TZavgScripter::UpdateMapInterpreter() {
             world.AirshipDescentCounter() > 0)
             return;
         if (!ExecuteCommand()) return;
-        if (ZavgSystem->SceneRequest != 0) return;
+        if (ZavgSystem->SceneRequest != snField) return;
     }
 }
 
@@ -514,7 +514,7 @@ void TZavgRegularScripter::RunParallel() {
         if (!IsRunning()) return;
         const int32_t eventId = TopFrame().EventId;
         if (eventId != 0 && !WorldLink().EventById(eventId).Active()) return;
-        if (ZavgSystem->SceneRequest != 0) return;
+        if (ZavgSystem->SceneRequest != snField) return;
         // Once through the script a frame at most.
         if (CallStack.Count() == 1 && TopFrame().InstructionPointer == 0) return;
     }

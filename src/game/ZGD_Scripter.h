@@ -8,6 +8,7 @@
 
 #include "Catalog.h"
 #include "ZD_Event.h"
+#include "Singleton.h"
 
 // The command codes of event scripts.
 enum EventCommand : int32_t {
@@ -340,5 +341,5 @@ public:
 };
 
 // The main and the battle interpreter; the save data creates and frees them.
-extern TZavgScripter* ZavgScripter;
-extern TZavgBattleScripter* ZavgBattleScripter;
+extern TSingleton<TZavgScripter> ZavgScripter;
+extern TSingleton<TZavgBattleScripter> ZavgBattleScripter;

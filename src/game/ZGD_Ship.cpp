@@ -1,8 +1,8 @@
 #include "ZGD_Ship.h"
 
-TZavgShip* ZavgBoat = nullptr;
-TZavgShip* ZavgShip = nullptr;
-TZavgShip* ZavgAirship = nullptr;
+TSingleton<TZavgShip> ZavgBoat;
+TSingleton<TZavgShip> ZavgShip;
+TSingleton<TZavgShip> ZavgAirship;
 
 // Every vehicle has id 0.
 TZavgShip::TZavgShip(int32_t kind) : TZavgCharacter(0), VehicleKind(kind) {

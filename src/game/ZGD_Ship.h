@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ZGD_Character.h"
+#include "Singleton.h"
 
 // Stand-in: a vehicle (1 boat, 2 ship, 3 airship) as far as the map and the
 // interpreters read it: its place and map, its kind and the airship's rise
@@ -27,6 +28,6 @@ public:
 };
 
 // The boat, the ship and the airship; the save data creates and frees them.
-extern TZavgShip* ZavgBoat;
-extern TZavgShip* ZavgShip;
-extern TZavgShip* ZavgAirship;
+extern TSingleton<TZavgShip> ZavgBoat;
+extern TSingleton<TZavgShip> ZavgShip;
+extern TSingleton<TZavgShip> ZavgAirship;

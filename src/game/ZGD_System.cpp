@@ -9,7 +9,7 @@
 #include "ZD_Switch.h"
 #include "ZD_Variable.h"
 
-TZavgSystem* ZavgSystem = nullptr;
+TSingleton<TZavgSystem> ZavgSystem;
 
 namespace {
 
@@ -22,16 +22,13 @@ int ToInt(int64_t value) {
 
 } // namespace
 
-TZavgSystem::TZavgSystem() : systemGraphic_(std::make_unique<TZavSystemGraphic>()) {
+TZavgSystem::TZavgSystem() {
     MessageFaceSheet.SetSize(kFaceSize, kFaceSize);
     MessageFaceSheet.Transparent = true;
     Reset();
-    SystemGraphic = systemGraphic_.get();
 }
 
-TZavgSystem::~TZavgSystem() {
-    if (SystemGraphic == systemGraphic_.get()) SystemGraphic = nullptr;
-}
+TZavgSystem::~TZavgSystem() = default;
 
 const TZavSystem& TZavgSystem::Db() {
     static const TZavSystem defaults;
@@ -122,11 +119,11 @@ void TZavgSystem::LoadFromStream(TByteReader& stream) {
 // ---------------------------------------------------------------- switches and variables
 
 int32_t TZavgSystem::SwitchIdLimit() {
-    return std::max(kMinIdLimit, DbSwitch ? DbSwitch->Count() : 0);
+    return std::max(kMinIdLimit, DbSwitch->Count());
 }
 
 int32_t TZavgSystem::VariableIdLimit() {
-    return std::max(kMinIdLimit, DbVariable ? DbVariable->Count() : 0);
+    return std::max(kMinIdLimit, DbVariable->Count());
 }
 
 uint8_t TZavgSystem::GetSwitch(int32_t id) const {

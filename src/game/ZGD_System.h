@@ -9,6 +9,22 @@
 #include "GR_System.h"
 #include "OrvaneSheet.h"
 #include "ZD_System.h"
+#include "Singleton.h"
+
+// The scene that runs, as the system state keeps it in SceneRequest. Other
+// numbers name no scene: the main loop then runs nothing.
+enum SceneNumber : uint8_t {
+    snField = 0,
+    snMenu = 1,
+    snBattle = 2,
+    snShop = 3,
+    snName = 4,
+    snSaveFile = 5,
+    snTitle = 6,
+    snGameOver = 7,
+    snDebug = 8,
+};
+constexpr int kSceneCount = 9;
 
 // The system state of a game in progress: the scene that runs, the frame
 // counter, the switches and variables, the message options and face, the music
@@ -234,9 +250,8 @@ public:
 
     // --- the stored fields, in chunk order ---
 
-    // The scene that runs: 0 field, 1 menu, 2 battle, 3 shop, 4 name entry,
-    // 5 save and load, 6 title, 7 game over, 8 debug.
-    uint8_t SceneRequest = 0;
+    // The scene that runs, a SceneNumber; kept as stored, whatever its value.
+    uint8_t SceneRequest = snField;
     // Counts the passes of the main loop.
     int32_t FrameCounter = 0;
     struct {
@@ -326,7 +341,8 @@ private:
     }
     void ReloadSystemGraphic();
 
-    std::unique_ptr<TZavSystemGraphic> systemGraphic_;
+    // Held in the SystemGraphic global while the system state lives.
+    TOwned<TZavSystemGraphic> systemGraphic_{SystemGraphic};
 };
 
-extern TZavgSystem* ZavgSystem;
+extern TSingleton<TZavgSystem> ZavgSystem;

@@ -5,7 +5,7 @@
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
 
-TZavgTeleport* ZavgTeleport = nullptr;
+TSingleton<TZavgTeleport> ZavgTeleport;
 
 void TZavgTeleportItem::Describe(TCatalogFields& fields) {
     fields.Int(1, "MapId", MapId, 0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Catalog.h"
+#include "Singleton.h"
 
 // One destination of the teleport skill (item id = its map id), or the escape
 // skill's destination (item 0).
@@ -37,4 +38,4 @@ public:
     void DeleteTarget(int32_t mapId);
 };
 
-extern TZavgTeleport* ZavgTeleport;
+extern TSingleton<TZavgTeleport> ZavgTeleport;

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kMenuScene = 1;
-constexpr uint8_t kBattleScene = 2;
-
 constexpr uint8_t kPhysical = 0;
 constexpr uint8_t kMagical = 1;
 
@@ -46,7 +43,7 @@ int32_t TableCount(const TCatalog* table) {
 }
 
 bool InBattle() {
-    return ZavgSystem->SceneRequest == kBattleScene;
+    return ZavgSystem->SceneRequest == snBattle;
 }
 
 bool EnemyScope(uint8_t scope) {
@@ -529,7 +526,7 @@ bool TZavgUnitItem::CanUseSkill(int32_t skillId) const {
                 return false;
 
     switch (ZavgSystem->SceneRequest) {
-    case kMenuScene:
+    case snMenu:
         switch (skill.SkillType) {
         case kTeleportSkill:
             return ZavgSystem->AllowTeleport && HasTeleportDestination() && !PartyRidesVehicle();
@@ -547,7 +544,7 @@ bool TZavgUnitItem::CanUseSkill(int32_t skillId) const {
         default:
             return false;
         }
-    case kBattleScene:
+    case snBattle:
         return skill.SkillType == kNormalSkill ||
                (skill.SkillType == kSwitchSkill && skill.UsableInBattle);
     default:

@@ -3,7 +3,7 @@
 #include "Exception.h"
 #include "Platform.h"
 
-TMultiInput* MultiInput = nullptr;
+TSingleton<TMultiInput> MultiInput;
 
 namespace {
 constexpr int kSamplePeriodMs = 10;

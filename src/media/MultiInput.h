@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include "Singleton.h"
 
 // The logical buttons, bits of a 16-bit set.
 enum InputButton : uint16_t {
@@ -67,4 +68,4 @@ private:
 };
 
 // The one input object, made when the main form is first shown.
-extern TMultiInput* MultiInput;
+extern TSingleton<TMultiInput> MultiInput;

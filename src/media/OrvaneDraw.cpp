@@ -6,7 +6,7 @@
 #include "DirectShow.h"
 #include "RuntimeData.h"
 
-TOrvaneDraw* OrvaneDraw = nullptr;
+TSingleton<TOrvaneDraw> OrvaneDraw;
 
 namespace {
 constexpr int kBoardWidth = 320;

@@ -11,6 +11,7 @@
 #include "Geometry.h"
 #include "OrvaneSheet.h"
 #include "Platform.h"
+#include "Singleton.h"
 
 // Back to the title: unwinds every frame loop up to the idle handler.
 class EOrvaneDrawReset : public Exception {};
@@ -122,7 +123,7 @@ private:
 };
 
 // The one screen component, made by the main form.
-extern TOrvaneDraw* OrvaneDraw;
+extern TSingleton<TOrvaneDraw> OrvaneDraw;
 
 // Posts the quit message and raises the silent EOrvaneDrawAbort.
 [[noreturn]] void AbortDrawing();

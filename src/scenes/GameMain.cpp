@@ -3,19 +3,13 @@
 #include <filesystem>
 
 #include "Canzovo.h"
-#include "DataBaseObj.h"
 #include "Files.h"
+#include "GameContext.h"
 #include "GameDataUnit.h"
 #include "GameScenes.h"
-#include "GameWindows.h"
 #include "IniFile.h"
-#include "MultiInput.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
-#include "SaveData.h"
-#include "SceneLinks.h"
-#include "ZD_Map.h"
-#include "ZD_MapTree.h"
 #include "ZD_System.h"
 #include "ZGD_System.h"
 
@@ -41,24 +35,23 @@ TFormZavGameMain::TFormZavGameMain() {
 TFormZavGameMain::~TFormZavGameMain() { FormDestroy(); }
 
 void TFormZavGameMain::FormCreate() {
-    draw_ = std::make_unique<TOrvaneDraw>(this);
-    OrvaneDraw = draw_.get();
-    draw_->OnMain = [this] { OrvaneDrawMain(); };
-    draw_->SetFrameRate(60);
-    draw_->SetMaxLag(20);
-    draw_->SetScreenZoom(true);
-    draw_->SetUseMovie(true);
+    draw_.emplace(OrvaneDraw, this);
+    OrvaneDraw->OnMain = [this] { OrvaneDrawMain(); };
+    OrvaneDraw->SetFrameRate(60);
+    OrvaneDraw->SetMaxLag(20);
+    OrvaneDraw->SetScreenZoom(true);
+    OrvaneDraw->SetUseMovie(true);
 
     const std::string mode = platform::ParamStr(1);
     IsBattleTest = mode == "BattleTest";
     IsTestPlay = IsBattleTest || mode == "TestPlay";
     ShowLogos = !IsTestPlay;
     ShowTitle = platform::ParamStr(2) != "HideTitle";
-    draw_->SetScreenMode(platform::ParamStr(3) == "Window" ? smWindow : smFullScreen);
+    OrvaneDraw->SetScreenMode(platform::ParamStr(3) == "Window" ? smWindow : smFullScreen);
 
     // A game folder this user cannot write to keeps its saves elsewhere.
     ExeReadOnly = !platform::FolderWritable(GameFolder);
-    draw_->Initialize();
+    OrvaneDraw->Initialize();
     GameFolderName = std::filesystem::path(GameFolder.substr(0, GameFolder.size() - 1)).filename().string();
 
     const TIniFile ini(
@@ -68,76 +61,48 @@ void TFormZavGameMain::FormCreate() {
 }
 
 void TFormZavGameMain::FormShow() {
-    draw_->Present();
+    OrvaneDraw->Present();
     CanzovoCreate();
     CanzovoInitMidi();
     CanzovoInitWave();
     Randomize();
-    MultiInput = new TMultiInput();
-    MapTree = new TZavMapTree();
-    CurrentMap = new TZavMap(0);
-    MapTree->Load();
-    ZavDataBase = new TZavDataBase();
-    ZavDataBase->Load();
-    ZavgSaveData = new TZavgSaveData();
-    ZavgSaveData->ResetAll();
-    ZavMessagePool = new TZavMessagePool();
-    ZavMessageWindow = new TZavMessageWindow();
-    // The interpreters reach the window and the pool from now on.
-    sceneLink_ = std::make_unique<TZavSceneLink>(*ZavMessageWindow, *ZavMessagePool);
-    SetSceneLink(sceneLink_.get());
-    CreateScenes();
+    context_ = std::make_unique<TZavGameContext>(TZavgGameObjects::Files::Read);
 }
 
 void TFormZavGameMain::FormCloseQuery(bool& canClose) {
     for (int i = 0; i < 2; ++i) {
-        draw_->Board->Clear();
-        draw_->Present();
+        OrvaneDraw->Board->Clear();
+        OrvaneDraw->Present();
     }
     CanzovoRelease();
 }
 
 void TFormZavGameMain::FormDestroy() {
     CanzovoRelease();
-    delete MultiInput;
-    MultiInput = nullptr;
-    delete CurrentMap;
-    CurrentMap = nullptr;
-    delete MapTree;
-    MapTree = nullptr;
-    delete ZavDataBase;
-    ZavDataBase = nullptr;
-    delete ZavgSaveData;
-    ZavgSaveData = nullptr;
-    SetSceneLink(nullptr);
-    sceneLink_.reset();
-    delete ZavMessagePool;
-    ZavMessagePool = nullptr;
-    delete ZavMessageWindow;
-    ZavMessageWindow = nullptr;
-    FreeScenes();
-    OrvaneDraw = nullptr;
+    context_.reset();
+    draw_.reset();
 }
 
 void TFormZavGameMain::StartGame() {
     notedScene_ = -1;
     CanzovoStopMusic();
     CanzovoStopSound();
-    draw_->Board->Clear();
-    draw_->Board->Brightness = 0;
-    draw_->Present();
+    OrvaneDraw->Board->Clear();
+    OrvaneDraw->Board->Brightness = 0;
+    OrvaneDraw->Present();
     ZavgSaveData->ResetAll();
     ZavMessagePool->Clear();
     ZavMessageWindow->Hide();
-    for (int scene = 0; scene <= 7; ++scene) SceneOf(scene)->Reset();
-    while (platform::Get().KeyHeld(vk::F12)) draw_->WaitFrame();
-    for (int i = 0; i < kFramesAfterStart; ++i) draw_->WaitFrame();
+    for (int scene = 0; scene < kSceneCount; ++scene)
+        if (scene != snDebug) SceneOf(scene)->Reset();
+    while (platform::Get().KeyHeld(vk::F12)) OrvaneDraw->WaitFrame();
+    for (int i = 0; i < kFramesAfterStart; ++i) OrvaneDraw->WaitFrame();
     if (IsBattleTest) SetupBattleTest();
-    else ZavgSystem->SceneRequest = 6;
+    else ZavgSystem->SceneRequest = snTitle;
 }
 
 void TFormZavGameMain::SetupBattleTest() {
-    ZavgSystem->SceneRequest = 2;
+    ZavgSystem->SceneRequest = snBattle;
     ZavBattleScene->BackdropName = DbSystem->BattleTestBackdrop;
     ZavBattleScene->EscapeAllowed = 1;
     ZavBattleScene->TroopId = TroopIdParameter();
@@ -154,7 +119,7 @@ void TFormZavGameMain::NoteScene(int scene) {
 void TFormZavGameMain::OrvaneDrawMain() {
     StartGame();
     for (;;) {
-        if (IsBattleTest && ZavgSystem->SceneRequest != 2) {
+        if (IsBattleTest && ZavgSystem->SceneRequest != snBattle) {
             Close();
             return;
         }
@@ -162,14 +127,14 @@ void TFormZavGameMain::OrvaneDrawMain() {
         NoteScene(scene);
         ++ZavgSystem->FrameCounter;
         MultiInput->Update();
-        UpdateScene(scene);
+        if (TZavScene* running = SceneOf(scene)) running->Update();
         // A new scene starts in the same frame, without a draw in between.
         if (ZavgSystem->SceneRequest != scene) continue;
-        if (!FrameLags() || (scene == 0 && ZavFieldScene->ForceDraw)) {
-            SceneOf(scene)->Paint();
-            draw_->Present();
+        if (!FrameLags() || (scene == snField && ZavFieldScene->ForceDraw)) {
+            if (TZavScene* running = SceneOf(scene)) running->Paint();
+            OrvaneDraw->Present();
         }
-        draw_->WaitFrame();
+        OrvaneDraw->WaitFrame();
     }
 }
 

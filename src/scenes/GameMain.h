@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Application.h"
 #include "OrvaneDraw.h"
+#include "Singleton.h"
 
-class TZavSceneLink;
+class TZavGameContext;
 
 // The main form: owns the screen component and every game singleton, starts
 // games and runs the game loop.
@@ -29,9 +31,9 @@ private:
     // The trace learns each scene number the loop runs.
     void NoteScene(int scene);
 
-    std::unique_ptr<TOrvaneDraw> draw_;
-    // Set as the interpreters' scene link while the message window lives.
-    std::unique_ptr<TZavSceneLink> sceneLink_;
+    std::optional<TOwned<TOrvaneDraw>> draw_;
+    // Every game object, from the first showing of the form to its end.
+    std::unique_ptr<TZavGameContext> context_;
     int notedScene_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Singleton.h"
 #include "ZS_Battle.h"
 #include "ZS_Debug.h"
 #include "ZS_Field.h"
@@ -10,20 +11,16 @@
 #include "ZS_Shop.h"
 #include "ZS_Title.h"
 
-// The nine scenes, one instance each, in the order of their scene numbers 0 to 8.
-extern TZavFieldScene* ZavFieldScene;
-extern TZavMenuScene* ZavMenuScene;
-extern TZavBattleScene* ZavBattleScene;
-extern TZavShopScene* ZavShopScene;
-extern TZavNameScene* ZavNameScene;
-extern TZavSaveFileScene* ZavSaveFileScene;
-extern TZavTitleScene* ZavTitleScene;
-extern TZavGameOverScene* ZavGameOverScene;
-extern TZavDebugScene* ZavDebugScene;
+// The nine scenes, one instance each; the game context makes them.
+extern TSingleton<TZavFieldScene> ZavFieldScene;
+extern TSingleton<TZavMenuScene> ZavMenuScene;
+extern TSingleton<TZavBattleScene> ZavBattleScene;
+extern TSingleton<TZavShopScene> ZavShopScene;
+extern TSingleton<TZavNameScene> ZavNameScene;
+extern TSingleton<TZavSaveFileScene> ZavSaveFileScene;
+extern TSingleton<TZavTitleScene> ZavTitleScene;
+extern TSingleton<TZavGameOverScene> ZavGameOverScene;
+extern TSingleton<TZavDebugScene> ZavDebugScene;
 
-void CreateScenes();
-void FreeScenes();
 // The scene of a scene number, or null for a number that names none.
 TZavScene* SceneOf(int sceneNumber);
-// Runs the update of the scene of that number; other numbers run nothing.
-void UpdateScene(int sceneNumber);

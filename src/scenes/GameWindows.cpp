@@ -320,14 +320,13 @@ void TZavWindow::SetActive(bool value) {
 
 // ---------------------------------------------------------------- the message window
 
-TZavMessagePool* ZavMessagePool = nullptr;
-TZavMessageWindow* ZavMessageWindow = nullptr;
+TSingleton<TZavMessagePool> ZavMessagePool;
+TSingleton<TZavMessageWindow> ZavMessageWindow;
 
 namespace {
 
 constexpr int32_t kScreenWidth = 320;
 constexpr int32_t kMessageHeight = 80;
-constexpr int32_t kBattleScene = 2;
 // Text colours 0 to 19, typing speeds 1 to 20.
 constexpr int32_t kTextColours = 20;
 constexpr int32_t kSlowestSpeed = 20;
@@ -408,8 +407,8 @@ int32_t UnitAdvance(std::string_view unit) {
 
 } // namespace
 
-TZavMessageWindow::TZavMessageWindow() {
-    MessagePosition = ScreenPosition(ZavgSystem->MessageOptions.Position);
+TZavMessageWindow::TZavMessageWindow(const TZavgSystem& system) {
+    MessagePosition = ScreenPosition(system.MessageOptions.Position);
 }
 
 int32_t TZavMessageWindow::AvoidingPosition(int32_t position, int32_t partyScreenY) {
@@ -428,7 +427,7 @@ bool TZavMessageWindow::FaceOnRight() const {
 
 void TZavMessageWindow::BeginMessage() {
     const auto& options = ZavgSystem->MessageOptions;
-    if (ZavgSystem->SceneRequest != 0) {
+    if (ZavgSystem->SceneRequest != snField) {
         MessagePosition = 2;
         Setup(0, 2 * kMessageHeight, kScreenWidth, kMessageHeight, false);
     } else {
@@ -529,7 +528,7 @@ void TZavMessageWindow::AddChoice(const std::string& text) {
 }
 
 void TZavMessageWindow::ShowGold() {
-    if (ZavgSystem->SceneRequest != 0) return;
+    if (ZavgSystem->SceneRequest != snField) return;
     if (GoldWindow.IsShown() && GoldWindow.Closing == 0) return;
     // A close begun in this very frame is undone without a new opening.
     const bool closingNow = GoldWindow.Closing == 1;
@@ -547,7 +546,7 @@ void TZavMessageWindow::Hide() {
 void TZavMessageWindow::Close() {
     GoldWindow.Close();
     TZavWindow::Close();
-    if (ZavgSystem->SceneRequest == kBattleScene) Hide();
+    if (ZavgSystem->SceneRequest == snBattle) Hide();
 }
 
 void TZavMessageWindow::Update() {

@@ -9,7 +9,9 @@
 
 #include "Geometry.h"
 #include "OrvaneSheet.h"
+#include "Singleton.h"
 #include "ZGD_Scripter.h"
+#include "ZGD_System.h"
 
 // ---------------------------------------------------------------- the window base
 
@@ -179,7 +181,8 @@ public:
     // A number input has at most 9 digits: every value it can show fits a variable.
     static constexpr int32_t kMaxNumberDigits = 9;
 
-    TZavMessageWindow();
+    // Placed where the game's message options say.
+    explicit TZavMessageWindow(const TZavgSystem& system);
 
     // Places and opens the window for a new message and clears all message state.
     void BeginMessage();
@@ -274,5 +277,5 @@ public:
 };
 
 // Made once by the main form: the pool first, then the window.
-extern TZavMessagePool* ZavMessagePool;
-extern TZavMessageWindow* ZavMessageWindow;
+extern TSingleton<TZavMessagePool> ZavMessagePool;
+extern TSingleton<TZavMessageWindow> ZavMessageWindow;

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "GameWindows.h"
+#include "ZS_Battle.h"
+#include "ZS_Field.h"
 #include "ZGD_ScriptLinks.h"
 
 // The scenes layer as the interpreters reach it: test play, the message window
-// and the message pool. The main form sets it once the window and the pool
-// exist, and sets it back before they go.
-// Seam: the battle's result byte and the field scene's inn join this link with
-// the battle and field scenes.
+// and pool, the field scene and the battle's result. The game context sets it
+// once they all exist, and sets it back before they go.
 class TZavSceneLink : public TZavgSceneLink {
 public:
-    TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool)
-        : window_(window), pool_(pool) {}
+    TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool, TZavFieldScene& field,
+                  const TZavBattleScene& battle)
+        : window_(window), pool_(pool), field_(field), battle_(battle) {}
 
     bool TestPlay() const override;
 
@@ -42,11 +43,21 @@ public:
     void SetNumberDigits(int32_t digits) override { window_.NumberDigits = digits; }
     void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
 
+    TZavgBranchByte BattleBranchPointer() const override { return battle_.BranchPointer; }
+
     int32_t PoolCount() const override { return pool_.Count(); }
     std::string PoolTake() override { return pool_.Take(); }
     void PoolAdd(const std::string& line) override { pool_.Add(line); }
 
+    void Inn() override { field_.Inn(); }
+    void SetTeleport(int32_t mapId, int32_t x, int32_t y) override { field_.SetTeleport(mapId, x, y); }
+    void DoTeleport() override { field_.DoTeleport(); }
+    void EraseScreen(uint8_t type) override { field_.EraseScreen(type); }
+    void ShowScreen(uint8_t type) override { field_.ShowScreen(type); }
+
 private:
     TZavMessageWindow& window_;
     TZavMessagePool& pool_;
+    TZavFieldScene& field_;
+    const TZavBattleScene& battle_;
 };

@@ -23,7 +23,7 @@ constexpr int kBlocksPerFrame = 120;
 TOrvaneBoard& Screen() { return *OrvaneDraw->Board; }
 
 void FlushInput() {
-    if (MultiInput) MultiInput->Flush();
+    MultiInput->Flush();
 }
 
 void CopyPiece(const TOrvaneBoard& source, int x, int y, int width, int height) {
@@ -51,7 +51,7 @@ void StretchOverScreen(const TOrvaneBoard& source, const TRect& part) {
 // Where the zoom closes in or opens out: the party character in the field,
 // else the middle of the screen.
 TPoint ZoomCentre() {
-    if (ZavgSystem && ZavgSystem->SceneRequest == 0 && ZavgParty)
+    if (ZavgSystem->SceneRequest == snField)
         return {ZavgParty->ScreenX(), ZavgParty->ScreenY()};
     return {kWidth / 2, kHeight / 2};
 }

@@ -32,9 +32,8 @@ enum TransitionType : uint8_t {
 };
 
 // The base of the nine scenes: blocking frame loops that keep the picture
-// alive (a frame wait, fades, the flash) and the screen transitions. Each
-// scene also has a non-virtual Update that the main loop calls once per pass
-// while the scene's number is requested.
+// alive (a frame wait, fades, the flash) and the screen transitions. The main
+// loop runs a scene's Update once per pass while its number is requested.
 class TZavScene {
 public:
     static constexpr int kTransitionFrames = 41;
@@ -46,6 +45,8 @@ public:
 
     // Clears both boards; every scene resets its own state too.
     virtual void Reset();
+    // One pass of the main loop while the scene runs.
+    virtual void Update() = 0;
     // Paints the whole scene onto the screen board.
     virtual void Draw() = 0;
     // Draw, while the screen board exists.

@@ -4,6 +4,6 @@
 
 class TZavDebugScene : public TZavScene {
 public:
-    void Update() {}
+    void Update() override {}
     void Draw() override {}
 };

@@ -12,7 +12,7 @@ public:
     TZavGameOverScene();
     void Reset() override;
     void Draw() override;
-    void Update();
+    void Update() override;
 
     uint8_t Started = 0;
     TOrvaneSheet GameOverPicture;

@@ -240,7 +240,7 @@ void TZavNameScene::Leave() {
     OrvaneDraw->Board->Clear();
     OrvaneDraw->Present();
     Reset();
-    ZavgSystem->SceneRequest = 0;
+    ZavgSystem->SceneRequest = snField;
 }
 
 void TZavNameScene::Draw() {

@@ -56,7 +56,7 @@ public:
     TZavNameScene();
     void Reset() override;
     void Draw() override;
-    void Update();
+    void Update() override;
 
     // Set by the name-entry command before it opens the scene.
     int32_t HeroId = 0;

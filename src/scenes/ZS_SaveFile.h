@@ -9,7 +9,7 @@ public:
     static constexpr uint8_t kLoad = 0;
     static constexpr uint8_t kSave = 1;
 
-    void Update() {}
+    void Update() override {}
     void Draw() override {}
 
     // What the scene was opened for: kSave or kLoad.

@@ -4,6 +4,6 @@
 
 class TZavShopScene : public TZavScene {
 public:
-    void Update() {}
+    void Update() override {}
     void Draw() override {}
 };

@@ -91,7 +91,7 @@ void TZavTitleScene::Update() {
         WaitFrames(48);
         ZavgSystem->StopMusic();
         WaitFrames(16);
-        ZavgSystem->SceneRequest = 0;
+        ZavgSystem->SceneRequest = snField;
         // Seam: TZavgSaveData.NewGame puts the party on the map tree's start position here.
         ZavFieldScene->FadeIn(3);
         break;
@@ -99,7 +99,7 @@ void TZavTitleScene::Update() {
         if (HasSave) {
             ZavgSystem->PlaySound(ZavgSystem->DecisionSound());
             Leave();
-            ZavgSystem->SceneRequest = 5;
+            ZavgSystem->SceneRequest = snSaveFile;
             ZavSaveFileScene->SaveMode = TZavSaveFileScene::kLoad;
         } else {
             ZavgSystem->PlaySound(ZavgSystem->BuzzerSound());

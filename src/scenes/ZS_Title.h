@@ -13,7 +13,7 @@ public:
     TZavTitleScene();
     void Reset() override;
     void Draw() override;
-    void Update();
+    void Update() override;
 
     uint8_t Started = 0;
     // Since the last reset; cleared when the title is left for a new game or the load screen.

@@ -89,14 +89,12 @@ uint8_t At(const TOrvaneSheet& sheet, int x, int y) {
 // onto the screen.
 struct Screen {
     HeadlessSession session;
-    TOrvaneDraw draw{nullptr};
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
     Screen() {
-        draw.Board = std::make_unique<TOrvaneBoard>();
-        draw.Board->SetSize(320, 240);
-        OrvaneDraw = &draw;
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->SetSize(320, 240);
     }
-    ~Screen() { OrvaneDraw = nullptr; }
-    TOrvaneBoard& Board() { return *draw.Board; }
+    TOrvaneBoard& Board() { return *draw->Board; }
 };
 
 // ---------------------------------------------------------------- pictures
@@ -600,11 +598,11 @@ TEST_F(ScreenPieceTest, TheShadowLaysItsUpperLayerOverTheLowerAtAQuarterOfTheAlp
     EXPECT_NE(blended(4), 0xFFFF); // opacity 1
 }
 
-TEST_F(ScreenPieceTest, WithoutAScreenNothingIsDrawn) {
-    OrvaneDraw = nullptr;
-    graphic.DrawTimer(0, 0, 100);
-    graphic.DrawShadow(0, 0, 1020);
-    EXPECT_TRUE(Blank(4, 8));
+TEST_F(PieceTest, WithoutAScreenNothingIsDrawn) {
+    EXPECT_NO_THROW({
+        graphic.DrawTimer(0, 0, 100);
+        graphic.DrawShadow(0, 0, 1020);
+    });
 }
 
 TEST_F(PieceTest, TheBackgroundColourIsThePaletteEntryOfPixel0_32) {

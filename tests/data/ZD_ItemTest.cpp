@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "DataBaseObj.h"
 #include "ZD_Item.h"
 
 #include <gtest/gtest.h>
@@ -13,29 +16,18 @@ using namespace testing_support;
 namespace {
 
 // Items trim their condition and attribute tables against the database,
-// which tests set up here; the globals are cleared afterwards.
+// which tests make here with that many conditions, attributes and heroes.
 class Item : public ::testing::Test {
 protected:
-    ~Item() override {
-        DbStatus = nullptr;
-        DbAttrib = nullptr;
-        DbPlayer = nullptr;
-    }
     void Database(int32_t count) {
-        for (int32_t id = 1; id <= count; ++id) {
-            conditions_.GetOrCreate(id);
-            attributes_.GetOrCreate(id);
-            heroes_.GetOrCreate(id);
-        }
-        DbStatus = &conditions_;
-        DbAttrib = &attributes_;
-        DbPlayer = &heroes_;
+        database_.emplace();
+        TZavDataBase::ResetTable(*DbStatus, count);
+        TZavDataBase::ResetTable(*DbAttrib, count);
+        TZavDataBase::ResetTable(*DbPlayer, count);
     }
 
 private:
-    TZavStatus conditions_;
-    TZavAttrib attributes_;
-    TZavPlayer heroes_;
+    std::optional<TZavDataBase> database_;
 };
 
 TEST_F(Item, AnItemWithoutChunksIsAPlainItemUsedOnceByEveryHero) {

@@ -1,6 +1,7 @@
 // Map files: the stored form, the layers sized from the map, wrapping, and
 // loading with the chipset binding, the charset cache and the temporary copies.
 
+#include "DataBaseObj.h"
 #include "ZD_Map.h"
 
 #include <cstdlib>
@@ -382,15 +383,9 @@ namespace {
 class MapFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        DbChipSet = new TZavChipSet();
-        DbChipSet->GetOrCreate(1);
         DbChipSet->GetOrCreate(2);
         game_.WriteImage("CharSet/People.png", graphic_images::IndexedImage(288, 256));
         game_.WriteImage("CharSet/Objects.png", graphic_images::IndexedImage(288, 256));
-    }
-    void TearDown() override {
-        delete DbChipSet;
-        DbChipSet = nullptr;
     }
 
     // A map file of three events: pages naming People twice (once in other
@@ -407,6 +402,7 @@ protected:
     }
 
     graphic_images::TGameFolder game_;
+    TZavDataBase database_;
 };
 
 } // namespace

@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "DataBaseObj.h"
 #include "ZD_Monster.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +15,17 @@ using namespace testing_support;
 namespace {
 
 // Monsters trim their rank tables against the database's conditions and
-// attributes, which tests set up here; the globals are cleared afterwards.
+// attributes, which tests make here.
 class Monster : public ::testing::Test {
 protected:
-    ~Monster() override {
-        DbStatus = nullptr;
-        DbAttrib = nullptr;
-    }
     void Database(int32_t count) {
-        for (int32_t id = 1; id <= count; ++id) {
-            conditions_.GetOrCreate(id);
-            attributes_.GetOrCreate(id);
-        }
-        DbStatus = &conditions_;
-        DbAttrib = &attributes_;
+        database_.emplace();
+        TZavDataBase::ResetTable(*DbStatus, count);
+        TZavDataBase::ResetTable(*DbAttrib, count);
     }
 
 private:
-    TZavStatus conditions_;
-    TZavAttrib attributes_;
+    std::optional<TZavDataBase> database_;
 };
 
 // A pattern in its reset state writes only its three one-byte fields.

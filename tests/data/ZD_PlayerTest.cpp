@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "DataBaseObj.h"
 #include "ZD_Player.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +15,17 @@ using namespace testing_support;
 namespace {
 
 // Heroes trim their rank tables against the database's conditions and
-// attributes, which tests set up here; the globals are cleared afterwards.
+// attributes, which tests make here.
 class Hero : public ::testing::Test {
 protected:
-    ~Hero() override {
-        DbStatus = nullptr;
-        DbAttrib = nullptr;
-    }
     void Database(int32_t conditionCount, int32_t attributeCount) {
-        for (int32_t id = 1; id <= conditionCount; ++id)
-            conditions_.GetOrCreate(id);
-        for (int32_t id = 1; id <= attributeCount; ++id)
-            attributes_.GetOrCreate(id);
-        DbStatus = &conditions_;
-        DbAttrib = &attributes_;
+        database_.emplace();
+        TZavDataBase::ResetTable(*DbStatus, conditionCount);
+        TZavDataBase::ResetTable(*DbAttrib, attributeCount);
     }
 
 private:
-    TZavStatus conditions_;
-    TZavAttrib attributes_;
+    std::optional<TZavDataBase> database_;
 };
 
 // The curves chunk's body as the curves give it: curve p at level L at byte

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 
+#include "GameObjects.h"
 #include "Headless.h"
 #include "RunTime.h"
 #include "ZD_Attrib.h"
@@ -25,8 +27,8 @@ protected:
     static constexpr int32_t kAttributes = 3;
 
     FighterDatabase() {
-        ZavgSystem = &system;
-        ZavgTeleport = &teleport;
+        for (TCatalog* table : std::initializer_list<TCatalog*>{&conditions, &attributes, &skills, &items, &heroes})
+            table->Clear();
         for (int32_t id = 1; id <= kConditions; ++id)
             conditions.GetOrCreate(id).Name = "Condition" + std::to_string(id);
         for (int32_t id = 1; id <= kAttributes; ++id)
@@ -36,23 +38,7 @@ protected:
         vocabulary.LevelUp = " reached.";
         vocabulary.SkillLearned = " learned!";
         vocabulary.CmdSkill = "Skill";
-        DbStatus = &conditions;
-        DbAttrib = &attributes;
-        DbSkill = &skills;
-        DbItem = &items;
-        DbPlayer = &heroes;
-        DbVocabulary = &vocabulary;
         RandSeed = 0;
-    }
-    ~FighterDatabase() override {
-        DbVocabulary = nullptr;
-        DbPlayer = nullptr;
-        DbItem = nullptr;
-        DbSkill = nullptr;
-        DbAttrib = nullptr;
-        DbStatus = nullptr;
-        ZavgTeleport = nullptr;
-        ZavgSystem = nullptr;
     }
 
     TZavStatusItem& Condition(int32_t id) { return conditions.GetOrCreate(id); }
@@ -63,14 +49,15 @@ protected:
     void SetScene(uint8_t scene) { system.SceneRequest = scene; }
 
     HeadlessSession session;
-    TZavgSystem system;
-    TZavgTeleport teleport;
-    TZavStatus conditions;
-    TZavAttrib attributes;
-    TZavSkill skills;
-    TZavItem items;
-    TZavPlayer heroes;
-    TZavVocabulary vocabulary;
+    TZavgGameObjects objects;
+    TZavgSystem& system = *ZavgSystem;
+    TZavgTeleport& teleport = *ZavgTeleport;
+    TZavStatus& conditions = *DbStatus;
+    TZavAttrib& attributes = *DbAttrib;
+    TZavSkill& skills = *DbSkill;
+    TZavItem& items = *DbItem;
+    TZavPlayer& heroes = *DbPlayer;
+    TZavVocabulary& vocabulary = *DbVocabulary;
 };
 
 } // namespace testing_support

@@ -15,10 +15,12 @@
 
 #include "Bitmap.h"
 #include "Exception.h"
+#include "GameObjects.h"
 #include "Headless.h"
 #include "OrvanePng.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
+#include "SceneLinkDouble.h"
 #include "TestSupport.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -106,34 +108,17 @@ protected:
     MapWorld() {
         RandSeed = 1;
         GameFolder = game.Path().string() + "/";
-        ZavgSystem = &system;
-        ZavgScripter = &scripter;
-        chipSets.GetOrCreate(1);
         chipSets.GetOrCreate(2);
-        DbChipSet = &chipSets;
-        grounds.GetOrCreate(1);
-        DbGround = &grounds;
-        CurrentMap = &loaded;
-        ZavgParty = &party;
-        ZavgBoat = &boat;
-        ZavgShip = &ship;
-        ZavgAirship = &airship;
-        map = std::make_unique<TZavgMap>();
-        ZavgMap = map.get();
+        // The panorama the map tests name.
+        game.Write("Panorama/Sky.png",
+                   Png(16, 16, [](int, int) { return 1; }, [](int) { return TPaletteEntry{}; }));
         source.Reset();
         source.ChipSetId = 1;
         Resize(20, 15);
+        SetSceneLink(&scenes);
     }
     ~MapWorld() override {
-        ZavgMap = nullptr;
-        map.reset();
-        ZavgParty = nullptr;
-        ZavgBoat = ZavgShip = ZavgAirship = nullptr;
-        CurrentMap = nullptr;
-        DbGround = nullptr;
-        DbChipSet = nullptr;
-        ZavgScripter = nullptr;
-        ZavgSystem = nullptr;
+        SetSceneLink(nullptr);
         SetPartyQueries(nullptr);
         GameFolder.clear();
     }
@@ -204,17 +189,19 @@ protected:
 
     testing_support::HeadlessSession session;
     testing_support::TempDir game;
-    TZavgSystem system;
-    TZavgScripter scripter;
-    TZavChipSet chipSets;
-    TZavGround grounds;
+    TZavgGameObjects objects;
+    TZavgSystem& system = *ZavgSystem;
+    TZavgScripter& scripter = *ZavgScripter;
+    TZavChipSet& chipSets = *DbChipSet;
+    TZavGround& grounds = *DbGround;
     TZavMap source{1};
-    TZavMap loaded{0};
-    TZavgParty party{0};
-    TZavgShip boat{1};
-    TZavgShip ship{2};
-    TZavgShip airship{3};
-    std::unique_ptr<TZavgMap> map;
+    TZavMap& loaded = *CurrentMap;
+    TZavgParty& party = *ZavgParty;
+    TZavgShip& boat = *ZavgBoat;
+    TZavgShip& ship = *ZavgShip;
+    TZavgShip& airship = *ZavgAirship;
+    TZavgMap* map = ZavgMap;
+    testing_support::SceneLinkDouble scenes;
 };
 
 inline std::string Raised(const std::function<void()>& action) {

@@ -720,10 +720,9 @@ TEST_F(MapWorld, CharactersAreDrawnOnTheMapFromTheirCellsAndTiles) {
     chest.Priority = 0;
     Enter(9, 9);
 
-    TOrvaneDraw draw(nullptr);
-    draw.Board = std::make_unique<TOrvaneBoard>();
-    draw.Board->SetSize(320, 240);
-    OrvaneDraw = &draw;
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    draw->Board = std::make_unique<TOrvaneBoard>();
+    draw->Board->SetSize(320, 240);
     map->ViewX = 0;
     map->ViewY = 0;
     party.SetGraphic("People", 7);
@@ -732,7 +731,7 @@ TEST_F(MapWorld, CharactersAreDrawnOnTheMapFromTheirCellsAndTiles) {
     Event(7).JumpTo(14, 6);
     Event(7).StepProgress = 128; // at the top of the jump
 
-    TOrvaneBoard& board = *draw.Board;
+    TOrvaneBoard& board = *draw->Board;
     for (int32_t y = 0; y < 15; ++y)
         for (int32_t x = 0; x < 20; ++x) {
             loaded.ChipSetGraphic.DrawCell(board, 16 * x, 16 * y, 16, map->LowerTileAt(x, y), 0);
@@ -740,7 +739,6 @@ TEST_F(MapWorld, CharactersAreDrawnOnTheMapFromTheirCellsAndTiles) {
         }
     for (int32_t i = 0; i < map->CharacterCount(); ++i)
         map->CharacterAt(i)->Draw();
-    OrvaneDraw = nullptr;
     EXPECT_TRUE(MatchesGolden(board, "game", "characters_on_map"));
 }
 

@@ -1,14 +1,18 @@
 #include "ZGD_CmnEvent.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Canzovo.h"
+#include "GameObjects.h"
 #include "Headless.h"
 #include "MultiInput.h"
 #include "RuntimeData.h"
+#include "SceneLinkDouble.h"
 #include "TestSupport.h"
 #include "ZD_CmnEvent.h"
 #include "ZD_System.h"
+#include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -27,33 +31,28 @@ constexpr int32_t kPlaySound = 11550, kKeyInput = 11610;
 struct CommonEvents : ::testing::Test {
     testing_support::HeadlessSession session;
     testing_support::TempDir game;
-    TZavSystem db;
-    TZavCommonEvent events;
-    std::unique_ptr<TZavgSystem> system;
+    std::optional<TZavgGameObjects> objects;
+    TZavgSystem* system = nullptr;
+    testing_support::SceneLinkDouble scenes;
 
     CommonEvents() {
         GameFolder = game.Path().string() + "/";
         for (const char* f : {"Sound/A.wav", "Sound/B.wav", "Sound/C.wav"}) game.Write(f, "RIFF");
         LoadCanzovo(TALMOR_BUILD_DIR);
-        DbSystem = &db;
-        DbCommonEvent = &events;
-        system = std::make_unique<TZavgSystem>();
-        ZavgSystem = system.get();
-        MultiInput = new TMultiInput();
+        objects.emplace();
+        DbCommonEvent->Clear();
+        system = ZavgSystem;
+        SetSceneLink(&scenes);
     }
     ~CommonEvents() override {
-        delete MultiInput;
-        MultiInput = nullptr;
-        ZavgSystem = nullptr;
-        system.reset();
-        DbCommonEvent = nullptr;
-        DbSystem = nullptr;
+        SetSceneLink(nullptr);
+        objects.reset();
         GameFolder.clear();
         UnloadCanzovo();
     }
     TZavCommonEventItem& Event(int32_t id, uint8_t trigger, std::vector<TZavEventScriptLine> lines,
                                int32_t switchId = 0) {
-        TZavCommonEventItem& e = events.GetOrCreate(id);
+        TZavCommonEventItem& e = DbCommonEvent->GetOrCreate(id);
         e.Trigger = trigger;
         e.HasSwitch = switchId != 0;
         e.SwitchId = switchId;

@@ -1,6 +1,7 @@
 // The map, screen, picture and movement commands, run as scripts through the
 // main and a parallel interpreter on a small world.
 
+#include "SceneLinkDouble.h"
 #include "ZGD_MapCommands.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ const TZavgCommandTable& TestCommands() {
 
 // The field scene as the commands reach it: it logs each call, and a teleport
 // moves the party and sets a new map up as the field does.
-class FakeField : public TZavgSceneLink {
+class FakeField : public testing_support::SceneLinkDouble {
 public:
     void Hide() override { Log.push_back("hide"); }
     void SetTeleport(int32_t mapId, int32_t x, int32_t y) override {
@@ -87,22 +88,12 @@ class MapCommands : public MapWorld {
 protected:
     MapCommands() {
         Log.clear();
-        ZavgScripter = &main;
-        ZavgScreen = &screen;
-        ZavgPicture = &pictures;
-        ZavgTeleport = &places;
-        DbAnimation = &animations;
         SetSceneLink(&field);
         // Map 2: the same ground without events.
         source.SaveToFile((game.Path() / "Map0002.qor").string());
     }
     ~MapCommands() override {
         SetSceneLink(nullptr);
-        OrvaneDraw = nullptr;
-        DbAnimation = nullptr;
-        ZavgTeleport = nullptr;
-        ZavgPicture = nullptr;
-        ZavgScreen = nullptr;
     }
 
     // One frame of the main interpreter on a script of the given event.
@@ -122,9 +113,8 @@ protected:
     }
     // A screen board at this brightness.
     void Screen(int brightness) {
-        draw.Board = std::make_unique<TOrvaneBoard>();
-        draw.Board->Brightness = brightness;
-        OrvaneDraw = &draw;
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->Brightness = brightness;
     }
     // An animation record of this many frames.
     void Animation(int32_t id, int32_t frames) {
@@ -136,12 +126,12 @@ protected:
     int32_t Variable(int32_t id) const { return system.GetVariable(id); }
 
     TZavgScripter main{TestCommands()};
-    TZavgScreen screen;
-    TZavgPicture pictures;
-    TZavgTeleport places;
-    TZavAnimation animations;
+    TZavgScreen& screen = *ZavgScreen;
+    TZavgPicture& pictures = *ZavgPicture;
+    TZavgTeleport& places = *ZavgTeleport;
+    TZavAnimation& animations = *DbAnimation;
     FakeField field;
-    TOrvaneDraw draw{nullptr};
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
 };
 
 // ---------------------------------------------------------------- teleports

@@ -226,9 +226,8 @@ TEST_F(MapWorld, CharactersAreTheEventsThePartyAndTheVehiclesOnThePartysMap) {
 // ---------------------------------------------------------------- overrides
 
 TEST_F(MapWorld, EncounterStepsComeFromTheMapTreeUnlessOverridden) {
-    TZavMapTree tree;
+    TZavMapTree& tree = *MapTree;
     tree.GetOrCreate(1).EncounterSteps = 25;
-    MapTree = &tree;
     Enter();
     EXPECT_EQ(map->EffectiveEncounterSteps(), 25);
     map->SetEncounterSteps(0);
@@ -236,7 +235,6 @@ TEST_F(MapWorld, EncounterStepsComeFromTheMapTreeUnlessOverridden) {
     map->SetEncounterSteps(-1);
     party.MapId = 9;
     EXPECT_EQ(Raised([&] { map->EffectiveEncounterSteps(); }), "Invalid Map");
-    MapTree = nullptr;
 }
 
 TEST_F(MapWorld, AChipSetOverrideIsDrawnAndPassedByAndZeroGivesTheMapsBack) {
@@ -346,7 +344,6 @@ TEST_F(MapWorld, StoresTheViewOverridesSubstitutionsAndEvents) {
 
     // A load: the events only with the party's stamp, the chipset in force again.
     TZavgMap restored;
-    ZavgMap = &restored;
     Event(1).X = 0; // what the stamp protects
     Load(restored, stored);
     EXPECT_EQ(restored.ViewX, 768);
@@ -359,7 +356,6 @@ TEST_F(MapWorld, StoresTheViewOverridesSubstitutionsAndEvents) {
     Load(restored, stored);
     ASSERT_EQ(restored.Events.Count(), 1);
     EXPECT_EQ(restored.Events.ById(1).X, 3);
-    ZavgMap = map.get();
 }
 
 TEST_F(MapWorld, ResetLeavesTheEventsAndTheChipSetRecord) {
@@ -399,8 +395,11 @@ TEST_F(MapWorld, TheMapStateIsTheInterpretersWorldWhileItExists) {
     world.CancelPartyMoveRoute();
     EXPECT_FALSE(party.RouteActive);
 
-    map.reset();
-    ZavgMap = nullptr;
+    // A map state that goes takes its world with it.
+    {
+        TZavgMap other;
+        EXPECT_NE(&WorldLink(), &world);
+    }
     EXPECT_EQ(WorldLink().CharacterCount(), 0);
 }
 
@@ -409,13 +408,11 @@ TEST_F(MapWorld, TheMapStateIsTheInterpretersWorldWhileItExists) {
 TEST_F(MapWorld, AScrollThatMovedTheViewMovesTheWeatherWithIt) {
     Resize(30, 20);
     Enter();
-    TZavgScreen screen;
-    ZavgScreen = &screen;
+    TZavgScreen& screen = *ZavgScreen;
     map->SetViewX(2560);
     const int32_t before = screen.OverlayScrollX;
     EXPECT_FALSE(map->ScrollRight(64)); // at the edge: nothing else moves either
     EXPECT_EQ(screen.OverlayScrollX, before);
     EXPECT_TRUE(map->ScrollLeft(64));
     EXPECT_NE(screen.OverlayScrollX, before);
-    ZavgScreen = nullptr;
 }

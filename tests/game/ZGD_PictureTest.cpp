@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EffectsArt.h"
+#include "GameObjects.h"
 #include "GoldenBoard.h"
 #include "Records.h"
 #include "RunTime.h"
@@ -61,10 +62,8 @@ protected:
         folder.WriteImage("Picture/Arrow.png", Arrow());
         folder.WriteImage("Picture/Banner.png", Banner());
         folder.WriteImage("Picture/Badge.png", Badge());
-        ZavgScreen = &screen;
         board.SetSize(320, 240);
     }
-    ~PictureTest() override { ZavgScreen = nullptr; }
 
     // Shown with every setting neutral.
     TZavgPictureItem& ShowPlain(int32_t id, const std::string& name, int32_t x, int32_t y,
@@ -83,7 +82,8 @@ protected:
     }
 
     TGameFolder folder;
-    TZavgScreen screen;
+    TZavgGameObjects objects;
+    TZavgScreen& screen = *ZavgScreen;
     TZavgPicture pictures;
     TOrvaneBoard board;
 };

@@ -10,6 +10,7 @@
 #include "FighterDatabase.h"
 #include "Records.h"
 #include "SaveData.h"
+#include "SceneLinkDouble.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_ScriptLinks.h"
 
@@ -18,7 +19,7 @@ using namespace testing_support;
 namespace {
 
 // The message pool as the heroes fill it.
-class PoolRecorder : public TZavgSceneLink {
+class PoolRecorder : public testing_support::SceneLinkDouble {
 public:
     void PoolAdd(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
@@ -60,15 +61,13 @@ protected:
         Item(3).DefenseBonus = 5;
         Hero(2).Name = "Brianna";
         Hero(3).Name = "Cole";
-        ZavgPartyInfo = &partyInfo;
         SetSceneLink(&pool);
     }
     ~Heroes() override {
         SetSceneLink(nullptr);
-        ZavgPartyInfo = nullptr;
     }
 
-    TZavgPartyInfo partyInfo;
+    TZavgPartyInfo& partyInfo = *ZavgPartyInfo;
     PoolRecorder pool;
 };
 
@@ -131,21 +130,14 @@ TEST_F(Heroes, TheHeroesAreEveryDatabaseHeroAndMissingOnesAreInvalid) {
     EXPECT_EQ(players.ById(4).Name(), "Dana");
 }
 
-TEST_F(Heroes, TheSaveDataMakesAndResetsTheHeroesWithTheSystemState) {
-    ZavgSystem = nullptr;
-    {
-        TZavgSaveData saveData;
-        ASSERT_NE(ZavgPlayer, nullptr);
-        ASSERT_NE(ZavgPartyInfo, nullptr);
-        EXPECT_EQ(ZavgPlayer->Count(), 3);
-        ZavgPlayer->ById(3).Level = 20;
-        ZavgPartyInfo->StepCounter = 7;
-        saveData.ResetAll();
-        EXPECT_EQ(ZavgPlayer->ById(3).Level, 1);
-        EXPECT_EQ(ZavgPartyInfo->StepCounter, 0);
-    }
-    EXPECT_EQ(ZavgPlayer, nullptr);
-    EXPECT_EQ(ZavgPartyInfo, nullptr);
+TEST_F(Heroes, TheSaveDataResetsTheHeroesWithTheSystemState) {
+    ZavgSaveData->ResetAll();
+    EXPECT_EQ(ZavgPlayer->Count(), 3);
+    ZavgPlayer->ById(3).Level = 20;
+    ZavgPartyInfo->StepCounter = 7;
+    ZavgSaveData->ResetAll();
+    EXPECT_EQ(ZavgPlayer->ById(3).Level, 1);
+    EXPECT_EQ(ZavgPartyInfo->StepCounter, 0);
 }
 
 // ---------------------------------------------------------------- names and graphics

@@ -10,6 +10,7 @@
 
 #include "../data/AnimationArt.h"
 #include "Canzovo.h"
+#include "DataBaseObj.h"
 #include "EffectsArt.h"
 #include "GoldenBoard.h"
 #include "Headless.h"
@@ -93,11 +94,10 @@ protected:
         screen = std::make_unique<TZavgScreen>();
         board.SetSize(320, 240);
         SetAnimationTargetLink(&targets);
-        DbAnimation = &table;
+        table.Clear();
         folder.WriteImage("Battle/Burst.png", AnimationImage());
     }
     ~ScreenTest() override {
-        DbAnimation = nullptr;
         SetAnimationTargetLink(nullptr);
         SetWorldLink(nullptr);
     }
@@ -124,7 +124,8 @@ protected:
     }
 
     TGameFolder folder;
-    TZavAnimation table;
+    TZavDataBase database;
+    TZavAnimation& table = *DbAnimation;
     FakeTargets targets;
     std::unique_ptr<TZavgScreen> screen;
     TOrvaneBoard board;

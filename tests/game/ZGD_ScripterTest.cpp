@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Bytes.h"
+#include "GameObjects.h"
 #include "Headless.h"
 #include "Keys.h"
 #include "MultiInput.h"
 #include "Records.h"
+#include "SceneLinkDouble.h"
 #include "ZD_CmnEvent.h"
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
@@ -85,7 +87,7 @@ const TZavgCommandTable& TestCommands() {
 // Asking a fake for a character: the link was asked, there is nothing to give.
 struct CharacterAsked {};
 
-class FakeScene : public TZavgSceneLink {
+class FakeScene : public testing_support::SceneLinkDouble {
 public:
     bool TestPlay() const override { return testPlay; }
     bool IsShown() const override { return shown; }
@@ -214,18 +216,13 @@ protected:
     Interpreter() {
         Log.clear();
         CalledScript = Script({{ecEndOfScript}});
-        MultiInput = &input;
-        ZavgSystem = &system;
-        DbCommonEvent = &commonEvents;
+        commonEvents.Clear();
         SetSceneLink(&scene);
         SetWorldLink(&world);
     }
     ~Interpreter() override {
         SetWorldLink(nullptr);
         SetSceneLink(nullptr);
-        DbCommonEvent = nullptr;
-        ZavgSystem = nullptr;
-        MultiInput = nullptr;
     }
 
     // Steps until the script waits or ends, at most `steps`.
@@ -240,9 +237,10 @@ protected:
     }
 
     HeadlessSession session;
-    TMultiInput input;
-    TZavgSystem system;
-    TZavCommonEvent commonEvents;
+    TZavgGameObjects objects;
+    TMultiInput& input = *MultiInput;
+    TZavgSystem& system = *ZavgSystem;
+    TZavCommonEvent& commonEvents = *DbCommonEvent;
     FakeScene scene;
     FakeWorld world;
     TZavgScripter main{TestCommands()};
@@ -1067,15 +1065,6 @@ TEST_F(Interpreter, F10InTestPlayEndsOnlyTheTopFrame) {
     EXPECT_EQ(Log, Marks({"close", "cancel route", "close", "cancel route"}));
 
     session.Platform().ReleaseKey(vk::F10);
-}
-
-TEST_F(Interpreter, WithTheEmptyLinksScriptsRun) {
-    SetSceneLink(nullptr);
-    SetWorldLink(nullptr);
-    main.StartScript(0, Script({{ecShowMessage}, {ecBattle}, {kMark, 0, {1}}, {ecEndOfScript}}));
-    main.UpdateMapInterpreter();
-    EXPECT_EQ(Log, Marks{"mark 1"});
-    EXPECT_FALSE(main.IsRunning());
 }
 
 } // namespace

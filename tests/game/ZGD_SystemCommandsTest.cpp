@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Canzovo.h"
+#include "GameObjects.h"
 #include "Headless.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
@@ -19,8 +21,8 @@ namespace {
 struct SystemCommands : ::testing::Test {
     testing_support::HeadlessSession session;
     testing_support::TempDir game;
-    TZavSystem db;
-    std::unique_ptr<TZavgSystem> system;
+    std::optional<TZavgGameObjects> objects;
+    TZavgSystem* system = nullptr;
     TZavgScripter scripter;
     TZavgScriptData frame{1};
 
@@ -28,17 +30,11 @@ struct SystemCommands : ::testing::Test {
         GameFolder = game.Path().string() + "/";
         LoadCanzovo(TALMOR_BUILD_DIR); // the headless recorder answers for it
         for (const char* f : {"Music/Town.mid", "Music/Sea.wav", "Sound/Bell.wav"}) game.Write(f, "RIFF");
-        DbSystem = &db;
-        system = std::make_unique<TZavgSystem>();
-        ZavgSystem = system.get();
-        MultiInput = new TMultiInput();
+        objects.emplace();
+        system = ZavgSystem;
     }
     ~SystemCommands() override {
-        delete MultiInput;
-        MultiInput = nullptr;
-        ZavgSystem = nullptr;
-        system.reset();
-        DbSystem = nullptr;
+        objects.reset();
         GameFolder.clear();
         UnloadCanzovo();
     }
@@ -136,9 +132,8 @@ TEST_F(SystemCommands, AMovieStopsWaveMusicFreesTheWaveOutputAndRestoresItAfterw
                               .c_str()),
               0);
     TForm form;
-    TOrvaneDraw draw(&form);
-    OrvaneDraw = &draw;
-    draw.Initialize();
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
+    draw->Initialize();
     Run(11510, {0, 100, 100, 50}, "Sea"); // a wave music
     Calls();
     Run(11560, {0, 10, 20, 160, 120}, "intro");
@@ -154,5 +149,4 @@ TEST_F(SystemCommands, AMovieStopsWaveMusicFreesTheWaveOutputAndRestoresItAfterw
     EXPECT_THROW(Run(11560, {0, 0, 0, 320, 240}, "missing"), Exception);
     const auto failed = Calls();
     EXPECT_NE(std::find(failed.begin(), failed.end(), "CanzovoInitWave"), failed.end());
-    OrvaneDraw = nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "Bytes.h"
 #include "Canzovo.h"
+#include "DataBaseObj.h"
 #include "Headless.h"
 #include "OrvaneDraw.h"
 #include "OrvanePng.h"
@@ -118,10 +119,8 @@ protected:
         db.DecisionSound.FileName = "Decide";
         db.CancelSound.FileName = "Cancel";
         db.BuzzerSound.FileName = "Buzz";
-        DbSystem = &db;
     }
     ~SystemState() override {
-        DbSystem = nullptr;
         GameFolder.clear();
         UnloadCanzovo();
     }
@@ -142,7 +141,8 @@ protected:
 
     HeadlessSession session;
     TempDir game;
-    TZavSystem db;
+    TZavDataBase database;
+    TZavSystem& db = *DbSystem;
 
 private:
     size_t seen_ = 0;
@@ -203,12 +203,8 @@ TEST_F(SystemState, ScriptIdsPastTheLimitAreIgnoredAndTheDatabaseRaisesTheLimit)
     system.SetVariable(kLimit, 1);
     EXPECT_EQ(system.GetVariable(kLimit), 1);
 
-    TZavSwitch names;
-    for (int32_t i = 0; i < kLimit + 2; ++i)
-        names.Append();
-    DbSwitch = &names;
+    TZavDataBase::ResetTable(*DbSwitch, kLimit + 2);
     system.SetSwitch(kLimit + 2, true);
-    DbSwitch = nullptr;
     EXPECT_EQ(system.SwitchCount, kLimit + 2);
     EXPECT_EQ(system.GetSwitch(kLimit + 2), 1);
 }
@@ -442,8 +438,8 @@ TEST_F(SystemState, AMissingSystemGraphicEndsInTheLoadersError) {
     EXPECT_EQ(SystemGraphic, nullptr);
 }
 
-TEST_F(SystemState, WithoutADatabaseTheRecordsDefaultsStandIn) {
-    DbSystem = nullptr;
+TEST_F(SystemState, AnUntouchedSystemRecordLeavesTheSkinAndTheInterfaceSoundsEmpty) {
+    db.Reset();
     TZavgSaveData saveData;
     ASSERT_NE(ZavgSystem, nullptr);
     EXPECT_EQ(ZavgSystem->SystemGraphicName(), "");
@@ -501,12 +497,10 @@ TEST_F(SystemState, MusicRestartsOnlyWhenNotPlayingButAlwaysTakesItsSettings) {
 
 TEST_F(SystemState, StartingMusicRestartsTheFrameClock) {
     TZavgSystem system;
-    TOrvaneDraw draw(nullptr);
-    OrvaneDraw = &draw;
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
     session.Platform().AdvanceClock(700);
     system.PlayMusic(*Music("Town", 0, 100, 100, 50), false);
-    OrvaneDraw = nullptr;
-    EXPECT_EQ(draw.BaseTime(), 700);
+    EXPECT_EQ(draw->BaseTime(), 700);
 }
 
 TEST_F(SystemState, SoundsPlayWithPathVolumeTempoAndBalanceExceptOff) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canzovo.h"
 #include "GR_System.h"
+#include "GameContext.h"
 #include "GoldenBoard.h"
 #include "Headless.h"
 #include "Keys.h"
@@ -57,26 +59,20 @@ class Windows : public ::testing::Test {
 protected:
     Windows() {
         LoadCanzovo(TALMOR_BUILD_DIR);
-        db.CursorSound.FileName = "Cursor";
-        DbSystem = &db;
-        system = std::make_unique<TZavgSystem>();
-        ZavgSystem = system.get();
+        context.emplace();
+        DbSystem->CursorSound.FileName = "Cursor";
+        system = ZavgSystem;
         PaintSkin(SystemGraphic->Sheet);
-        input = std::make_unique<TMultiInput>();
-        MultiInput = input.get();
-        draw.Board = std::make_unique<TOrvaneBoard>();
-        draw.Board->SetSize(320, 240);
-        OrvaneDraw = &draw;
+        input = MultiInput;
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->SetSize(320, 240);
     }
     ~Windows() override {
-        OrvaneDraw = nullptr;
-        MultiInput = nullptr;
-        ZavgSystem = nullptr;
-        DbSystem = nullptr;
+        context.reset();
         UnloadCanzovo();
     }
 
-    TOrvaneBoard& Board() { return *draw.Board; }
+    TOrvaneBoard& Board() { return *draw->Board; }
     void ClearBoard() { Board().FillRect({0, 0, 320, 240}, SystemGraphic->BackgroundColor()); }
     // A list of Count items in Columns columns, set up at once.
     void Open(ListWindow& window, int32_t columns, int32_t count, int32_t width, int32_t height,
@@ -101,10 +97,10 @@ protected:
     }
 
     HeadlessSession session;
-    TZavSystem db;
-    std::unique_ptr<TZavgSystem> system;
-    std::unique_ptr<TMultiInput> input;
-    TOrvaneDraw draw{nullptr};
+    std::optional<TZavGameContext> context;
+    TZavgSystem* system = nullptr;
+    TMultiInput* input = nullptr;
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
 
 private:
     size_t seen_ = 0;

@@ -4,12 +4,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canzovo.h"
 #include "Exception.h"
 #include "GR_System.h"
+#include "GameContext.h"
 #include "GameDataUnit.h"
 #include "GoldenBoard.h"
 #include "Headless.h"
@@ -37,35 +39,27 @@ class Messages : public ::testing::Test {
 protected:
     Messages() {
         LoadCanzovo(TALMOR_BUILD_DIR);
+        context.emplace();
+        TZavSystem& db = *DbSystem;
         db.CursorSound.FileName = "Cursor";
         db.DecisionSound.FileName = "Decision";
         db.CancelSound.FileName = "Cancel";
         db.BuzzerSound.FileName = "Buzzer";
-        DbSystem = &db;
-        heroes.GetOrCreate(1).Name = "Alex";
-        heroes.GetOrCreate(2).Name = "Brea";
-        DbPlayer = &heroes;
-        system = std::make_unique<TZavgSystem>();
-        ZavgSystem = system.get();
-        ZavgSystem->SceneRequest = 0;
+        DbPlayer->GetOrCreate(1).Name = "Alex";
+        DbPlayer->GetOrCreate(2).Name = "Brea";
+        ZavgSystem->SceneRequest = snField;
         PaintSkin(SystemGraphic->Sheet);
-        input = std::make_unique<TMultiInput>();
-        MultiInput = input.get();
-        draw.Board = std::make_unique<TOrvaneBoard>();
-        draw.Board->SetSize(320, 240);
-        OrvaneDraw = &draw;
+        input = MultiInput;
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->SetSize(320, 240);
     }
     ~Messages() override {
         IsTestPlay = 0;
-        OrvaneDraw = nullptr;
-        MultiInput = nullptr;
-        ZavgSystem = nullptr;
-        DbPlayer = nullptr;
-        DbSystem = nullptr;
+        context.reset();
         UnloadCanzovo();
     }
 
-    TOrvaneBoard& Board() { return *draw.Board; }
+    TOrvaneBoard& Board() { return *draw->Board; }
     void ClearBoard() { Board().FillRect({0, 0, 320, 240}, SystemGraphic->BackgroundColor()); }
 
     // A message of these lines in a window that opens at once (as the window of
@@ -128,11 +122,9 @@ protected:
     }
 
     HeadlessSession session;
-    TZavSystem db;
-    TZavPlayer heroes;
-    std::unique_ptr<TZavgSystem> system;
-    std::unique_ptr<TMultiInput> input;
-    TOrvaneDraw draw{nullptr};
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    std::optional<TZavGameContext> context;
+    TMultiInput* input = nullptr;
 };
 
 // ---------------------------------------------------------------- preparing lines
@@ -149,7 +141,7 @@ TEST_P(PreparedLines, NamesAndVariablesAreFilledInAndTheTypingCodesKept) {
     ZavgSystem->SetVariable(3, -42);
     ZavgSystem->SetVariable(12, 7);
     ZavgSystem->SetVariable(16, 99);
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {GetParam().text});
     ASSERT_EQ(window.LineCount(), 1);
     EXPECT_EQ(window.Lines[0], GetParam().stored);
@@ -188,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Messages, AnUnknownHeroOrAMissingBracketRaisesInvalidHero) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {});
     for (const char* text : {"\\N[9]", "\\N", "\\N[x]", "\\N[0]"}) {
         try {
@@ -202,7 +194,7 @@ TEST_F(Messages, AnUnknownHeroOrAMissingBracketRaisesInvalidHero) {
 }
 
 TEST_F(Messages, AMessageHoldsFourLinesAndChoicesCountAlsoWhenDropped) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"one", "two", "three"});
     window.AddChoice("Yes");
     EXPECT_EQ(window.ContentTop, 3 * 16 + 8);
@@ -229,7 +221,7 @@ class Typing : public Messages, public ::testing::WithParamInterface<TypingCase>
 
 TEST_P(Typing, UnitsCodesAndPausesCostTheirFrames) {
     const TypingCase& c = GetParam();
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, c.lines);
     std::vector<int> moves;
     for (int update = 1; window.LineIndex < window.LineCount() && update <= 200; ++update) {
@@ -288,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Messages, TextAdvancesSixPixelsAByteButGlyphsDollarsAndHalfSpacesTheirOwn) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"$Aa$$bc\\_de"});
     std::vector<int32_t> textX;
     while (window.LineIndex < window.LineCount()) {
@@ -300,7 +292,7 @@ TEST_F(Messages, TextAdvancesSixPixelsAByteButGlyphsDollarsAndHalfSpacesTheirOwn
 }
 
 TEST_F(Messages, ShiftInTestPlayTypesEveryLineAtOnceAndSkipsThePauses) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     input->Held = ibShift;
     Begin(window, {"abcdefgh", "a\\.b\\|c", "\\S[20]" + kA + kI});
     // 4 units, then 2 + 15 + 2 + 60 + 1, then 1 + 20 + 1: Shift alone does nothing.
@@ -318,7 +310,7 @@ TEST_F(Messages, ShiftInTestPlayTypesEveryLineAtOnceAndSkipsThePauses) {
 }
 
 TEST_F(Messages, WaitKeyStopsTypingUntilAKeyAndTheKeyThenTypesOn) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"ab\\!cd"});
     window.Update();
     window.Update();
@@ -338,7 +330,7 @@ TEST_F(Messages, WaitKeyStopsTypingUntilAKeyAndTheKeyThenTypesOn) {
 }
 
 TEST_F(Messages, NoKeyCloseClosesByItselfOnceEverythingIsTyped) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"ab\\^"});
     for (int update = 1; update <= 4; ++update) {
         window.Update();
@@ -352,7 +344,7 @@ TEST_F(Messages, NoKeyCloseClosesByItselfOnceEverythingIsTyped) {
 }
 
 TEST_F(Messages, NothingIsTypedWhileTheWindowOpens) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     window.BeginMessage();
     window.AddLine("ab");
     EXPECT_EQ(window.OpenState, 1);
@@ -367,7 +359,7 @@ TEST_F(Messages, NothingIsTypedWhileTheWindowOpens) {
 
 TEST_F(Messages, WithAFaceTheTextStopsBeingDrawnShortOfItButIsStillConsumed) {
     SetFace(true);
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     // 30 units of two bytes: TextX runs to 360.
     Begin(window, {std::string(60, 'W')});
     TypeAll(window);
@@ -400,7 +392,7 @@ TEST_P(Placement, TheFieldPlacesByTheOptionsAndOtherScenesAtTheBottomAtOnce) {
     const PlaceCase& c = GetParam();
     ZavgSystem->SceneRequest = c.scene;
     ZavgSystem->MessageOptions.Position = c.position;
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     window.WindowWasOpen = c.wasOpen;
     window.BeginMessage();
     EXPECT_EQ(window.WindowX, 0);
@@ -440,7 +432,7 @@ TEST_F(Messages, AvoidingThePartyMovesAMessageAwayFromIt) {
 
 TEST_F(Messages, TheTransparentOptionLeavesOnlyTextCursorAndFaceInTheField) {
     ZavgSystem->MessageOptions.Transparent = 1;
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     window.BeginMessage();
     EXPECT_TRUE(window.ComposedSheet.Transparent);
     EXPECT_TRUE(window.ComposedSheet.IsRectEmpty(window.ComposedSheet.BoundsRect()));
@@ -455,14 +447,14 @@ TEST_F(Messages, TheTransparentOptionLeavesOnlyTextCursorAndFaceInTheField) {
 
     ZavgSystem->MessageOptions.Transparent = 1;
     ZavgSystem->SceneRequest = 2;
-    TZavMessageWindow battle;
+    TZavMessageWindow battle{*ZavgSystem};
     battle.BeginMessage();
     EXPECT_FALSE(battle.ComposedSheet.Transparent);
     EXPECT_FALSE(battle.ComposedSheet.IsRectEmpty(battle.ComposedSheet.BoundsRect()));
 }
 
 TEST_F(Messages, BeginMessageClearsTheMessageStateButKeepsTheInnPrice) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"\\C[3]\\S[5]ab\\^"});
     TypeAll(window);
     window.ChoiceCancelValue = 2;
@@ -492,7 +484,7 @@ TEST_F(Messages, BeginMessageClearsTheMessageStateButKeepsTheInnPrice) {
 }
 
 TEST_F(Messages, ANewMessageInTheFrameTheWindowBeganToCloseReusesItWithoutAnimation) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     window.BeginMessage();
     window.AddLine("ab");
     for (int i = 0; i < 9; ++i)
@@ -521,7 +513,7 @@ TEST_F(Messages, ANewMessageInTheFrameTheWindowBeganToCloseReusesItWithoutAnimat
 }
 
 TEST_F(Messages, CloseIsAnimatedButInTheBattleTheWindowGoesAtOnce) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"ab"});
     TypeAll(window);
     window.Close();
@@ -539,11 +531,11 @@ TEST_F(Messages, CloseIsAnimatedButInTheBattleTheWindowGoesAtOnce) {
 }
 
 TEST_F(Messages, HideEndsTheMessageTheGoldWindowAndTheReuse) {
-    TZavMessageWindow never;
+    TZavMessageWindow never{*ZavgSystem};
     never.Hide(); // a window never set up hides too
     EXPECT_FALSE(never.IsShown());
 
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"\\$ab"});
     ASSERT_TRUE(window.GoldWindow.IsShown());
     window.Hide();
@@ -556,7 +548,7 @@ TEST_F(Messages, HideEndsTheMessageTheGoldWindowAndTheReuse) {
 // ---------------------------------------------------------------- the gold window
 
 TEST_F(Messages, TheGoldCodeOpensTheGoldWindowAwayFromTheMessageInTheFieldOnly) {
-    TZavMessageWindow bottom;
+    TZavMessageWindow bottom{*ZavgSystem};
     bottom.BeginMessage();
     bottom.AddLine("\\$Buy?");
     // At once, before any typing.
@@ -568,7 +560,7 @@ TEST_F(Messages, TheGoldCodeOpensTheGoldWindowAwayFromTheMessageInTheFieldOnly) 
     EXPECT_EQ(bottom.GoldWindow.OpenState, 1);
 
     ZavgSystem->MessageOptions.Position = 0;
-    TZavMessageWindow top;
+    TZavMessageWindow top{*ZavgSystem};
     top.BeginMessage();
     top.AddLine("Buy? \\$");
     EXPECT_FALSE(top.GoldWindow.IsShown());
@@ -576,19 +568,19 @@ TEST_F(Messages, TheGoldCodeOpensTheGoldWindowAwayFromTheMessageInTheFieldOnly) 
     EXPECT_EQ(top.GoldWindow.WindowY, 208);
 
     // Only the first line opens it when added.
-    TZavMessageWindow second;
+    TZavMessageWindow second{*ZavgSystem};
     Begin(second, {"ab", "\\$cd"});
     EXPECT_FALSE(second.GoldWindow.IsShown());
 
     ZavgSystem->SceneRequest = 2;
-    TZavMessageWindow battle;
+    TZavMessageWindow battle{*ZavgSystem};
     Begin(battle, {"\\$Buy?"});
     TypeAll(battle);
     EXPECT_FALSE(battle.GoldWindow.IsShown());
 }
 
 TEST_F(Messages, TheGoldWindowOpensOnceAndAgainAtOnceWhenItsCloseBeganThisFrame) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"\\$ab"});
     for (int i = 0; i < 7; ++i)
         window.Update();
@@ -634,7 +626,7 @@ protected:
 };
 
 TEST_F(Choices, TheCursorStartsOnTheFirstChoiceAndWrapsAroundThem) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Offer(window, {"Which way?"}, {"Left", "Right", "Back"}, 0);
     EXPECT_TRUE(window.CursorActive);
     EXPECT_EQ(window.ContentTop, 24);
@@ -653,7 +645,7 @@ TEST_F(Choices, TheCursorStartsOnTheFirstChoiceAndWrapsAroundThem) {
 }
 
 TEST_F(Choices, CancelWritesTheCancelValueLessOneOrDoesNothingForZero) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Offer(window, {}, {"Yes", "No"}, 0);
     Press(window, ibCancel);
     EXPECT_EQ(Answer(), 77);
@@ -674,7 +666,7 @@ TEST_F(Choices, CancelWritesTheCancelValueLessOneOrDoesNothingForZero) {
 }
 
 TEST_F(Choices, TheInnRefusesTheStayWithTheBuzzerWhileGoldIsShort) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Offer(window, {"A night is 10 gold."}, {"Stay", "Leave"}, 2);
     window.InnPending = true;
     window.InnPrice = 10;
@@ -696,21 +688,21 @@ TEST_F(Choices, TheInnRefusesTheStayWithTheBuzzerWhileGoldIsShort) {
 
 TEST_F(Choices, WithAFaceTheCursorRowsMakeRoomForIt) {
     SetFace(false);
-    TZavMessageWindow left;
+    TZavMessageWindow left{*ZavgSystem};
     Offer(left, {"Well?"}, {"Yes", "No"}, 0);
     EXPECT_EQ(left.ContentLeft, 86);
     EXPECT_EQ(left.CellWidth, 220);
     EXPECT_EQ(left.CursorRect(1), Rect(82, 40, 310, 56));
 
     SetFace(true);
-    TZavMessageWindow right;
+    TZavMessageWindow right{*ZavgSystem};
     Offer(right, {"Well?"}, {"Yes", "No"}, 0);
     EXPECT_EQ(right.ContentLeft, 14);
     EXPECT_EQ(right.CursorRect(1), Rect(10, 40, 238, 56));
 }
 
 TEST_F(Choices, AnAnswerToAFrameThatEndedIsDroppedAndAMissingTargetIsAFault) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Offer(window, {}, {"Yes", "No"}, 1);
     frame.reset();
     Press(window, ibDecision);
@@ -725,7 +717,7 @@ TEST_F(Choices, AnAnswerToAFrameThatEndedIsDroppedAndAMissingTargetIsAFault) {
 // ---------------------------------------------------------------- number input
 
 TEST_F(Messages, NumberInputTurnsTheDigitUnderTheCursorAndStoresTheNumber) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {"How many?"});
     window.NumberDigits = 3;
     window.NumberVariable = 5;
@@ -764,7 +756,7 @@ TEST_F(Messages, NumberInputTurnsTheDigitUnderTheCursorAndStoresTheNumber) {
 }
 
 TEST_F(Messages, ATurnedDigitShowsOverTheOldOneForOneDrawnFrame) {
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {});
     window.NumberDigits = 1;
     window.Update();
@@ -789,7 +781,7 @@ TEST_F(Messages, ATurnedDigitShowsOverTheOldOneForOneDrawnFrame) {
 
 TEST_F(Messages, ANumberInputWithoutLinesStartsAtOnceAndKeepsToNineDigits) {
     SetFace(false);
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     Begin(window, {});
     window.NumberDigits = 12;
     window.NumberVariable = 2;
@@ -807,7 +799,7 @@ TEST_F(Messages, ANumberInputWithoutLinesStartsAtOnceAndKeepsToNineDigits) {
 
 TEST_F(Messages, TheFaceShowsOnceTheWindowIsOpenOnItsSide) {
     SetFace(false);
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     window.BeginMessage();
     window.AddLine("ab");
     ClearBoard();
@@ -835,7 +827,7 @@ TEST_F(Messages, TheFaceShowsOnceTheWindowIsOpenOnItsSide) {
 
 TEST_F(Messages, TheWaitArrowBlinksWhileAKeyIsAwaitedOnly) {
     const uint16_t arrow = SystemGraphic->Sheet.Colors[kArrow];
-    TZavMessageWindow window;
+    TZavMessageWindow window{*ZavgSystem};
     // The widest row of the down arrow, in the middle of the window's bottom edge.
     const auto arrowShown = [&] {
         ClearBoard();
@@ -977,11 +969,7 @@ TZavEventScriptList Script(std::initializer_list<L> lines) {
 // frame by frame the way the field runs them.
 class Interpreted : public Messages {
 protected:
-    Interpreted() : link(window, pool) {
-        Marks.clear();
-        SetSceneLink(&link);
-    }
-    ~Interpreted() override { SetSceneLink(nullptr); }
+    Interpreted() { Marks.clear(); }
 
     void FieldFrame(uint16_t pressed = 0) {
         if (window.Closing > 0) window.WindowWasOpen = false;
@@ -1000,9 +988,9 @@ protected:
             FieldFrame();
     }
 
-    TZavMessageWindow window;
-    TZavMessagePool pool;
-    TZavSceneLink link;
+    TZavMessageWindow& window = *ZavMessageWindow;
+    TZavMessagePool& pool = *ZavMessagePool;
+    TZavgSceneLink& link = SceneLink();
     TZavgScripter scripter{LinkCommands()};
 };
 
@@ -1137,14 +1125,14 @@ protected:
 
 TEST_F(Pictures, MessagesWithAFaceOnEitherSide) {
     SetFace(false);
-    TZavMessageWindow top;
+    TZavMessageWindow top{*ZavgSystem};
     PlaceAt(top, 0, {"Welcome, \\N[1]!", "The road north is", "closed since spring."});
     // Frame 13 of the typing: the second line half done.
     Show(top, 13);
     EXPECT_EQ(top.LineIndex, 1);
 
     SetFace(true);
-    TZavMessageWindow bottom;
+    TZavMessageWindow bottom{*ZavgSystem};
     PlaceAt(bottom, 2, {kA + kI + kU + kE + " \\N[2]", "Typed to the end."});
     TypeAndRest(bottom);
     bottom.Draw();
@@ -1152,7 +1140,7 @@ TEST_F(Pictures, MessagesWithAFaceOnEitherSide) {
 }
 
 TEST_F(Pictures, ColourSpeedAndGlyphCodes) {
-    TZavMessageWindow top;
+    TZavMessageWindow top{*ZavgSystem};
     const std::vector<std::string> lines = {
         "\\C[2]Red \\C[4]Blue \\C[3]Grey \\C[0]plain \\c[11]eleven",
         "$A$B$C cost $$5 a\\\\b c\\_d e",
@@ -1165,14 +1153,14 @@ TEST_F(Pictures, ColourSpeedAndGlyphCodes) {
     EXPECT_EQ(top.CharPos, 8);
 
     // See-through over the stripes.
-    TZavMessageWindow middle;
+    TZavMessageWindow middle{*ZavgSystem};
     ZavgSystem->MessageOptions.Transparent = 1;
     PlaceAt(middle, 1, lines);
     ZavgSystem->MessageOptions.Transparent = 0;
     TypeAndRest(middle);
     middle.Draw();
 
-    TZavMessageWindow bottom;
+    TZavMessageWindow bottom{*ZavgSystem};
     PlaceAt(bottom, 2, lines);
     TypeAndRest(bottom);
     bottom.Draw();
@@ -1181,7 +1169,7 @@ TEST_F(Pictures, ColourSpeedAndGlyphCodes) {
 
 TEST_F(Pictures, ChoicesWithTheCursor) {
     TZavgScriptData frame(1);
-    TZavMessageWindow top;
+    TZavMessageWindow top{*ZavgSystem};
     PlaceAt(top, 0, {"Where to?"});
     for (const char* choice : {"The harbour", "The old mill", "Nowhere"})
         top.AddChoice(choice);
@@ -1192,7 +1180,7 @@ TEST_F(Pictures, ChoicesWithTheCursor) {
     top.Draw();
 
     SetFace(false);
-    TZavMessageWindow bottom;
+    TZavMessageWindow bottom{*ZavgSystem};
     PlaceAt(bottom, 2, {"Shall we rest?"});
     bottom.AddChoice("\\C[3]Stay");
     bottom.AddChoice("\\C[0]Leave");
@@ -1203,7 +1191,7 @@ TEST_F(Pictures, ChoicesWithTheCursor) {
 }
 
 TEST_F(Pictures, NumberInputs) {
-    TZavMessageWindow top;
+    TZavMessageWindow top{*ZavgSystem};
     PlaceAt(top, 0, {"How many arrows?"});
     top.NumberDigits = 3;
     TypeAndRest(top);
@@ -1216,7 +1204,7 @@ TEST_F(Pictures, NumberInputs) {
     EXPECT_EQ(top.NumberValue, 120);
 
     SetFace(false);
-    TZavMessageWindow bottom;
+    TZavMessageWindow bottom{*ZavgSystem};
     PlaceAt(bottom, 2, {"The code of the lock:"});
     bottom.NumberDigits = 5;
     TypeAndRest(bottom);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "GameObjects.h"
 #include "GoldenBoard.h"
 #include "Headless.h"
 #include "OrvaneDraw.h"
@@ -39,6 +40,7 @@ public:
             }
         sheet_.RebuildColors();
     }
+    void Update() override {}
     void Draw() override { OrvaneDraw->Board->Draw(0, 0, sheet_, Rect(0, 0, kW, kH)); }
     void Transit(bool show, uint8_t type) {
         if (show) ShowScreen(type);
@@ -53,7 +55,8 @@ private:
 struct SceneFixture : ::testing::Test {
     testing_support::HeadlessSession session;
     TForm form;
-    TOrvaneDraw draw{&form};
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
+    TZavgGameObjects objects;
     PictureScene scene;
     std::vector<std::vector<uint16_t>> frames;
     std::vector<int> brightness;
@@ -61,17 +64,17 @@ struct SceneFixture : ::testing::Test {
     SceneFixture() {
         BuildTrigTables();
         RandSeed = 1234;
-        OrvaneDraw = &draw;
-        draw.SetFrameRate(60);
-        draw.SetMaxLag(20);
-        draw.SetScreenMode(smWindow);
-        draw.Initialize();
+        // Away from the field, where the zoom closes in on the middle.
+        ZavgSystem->SceneRequest = snTitle;
+        draw->SetFrameRate(60);
+        draw->SetMaxLag(20);
+        draw->SetScreenMode(smWindow);
+        draw->Initialize();
         session.Platform().OnPresent = [this] {
             frames.push_back(session.Platform().LastPresented());
-            brightness.push_back(draw.Board->Brightness);
+            brightness.push_back(draw->Board->Brightness);
         };
     }
-    ~SceneFixture() override { OrvaneDraw = nullptr; }
 
     int Waits() { return session.Platform().Frame(); }
     std::vector<uint16_t> Picture(void (*paint)(TOrvaneBoard&)) {
@@ -81,11 +84,11 @@ struct SceneFixture : ::testing::Test {
         return {b.FirstRowPointer(), b.FirstRowPointer() + kW * kH};
     }
     std::vector<uint16_t> ScenePicture() {
-        const int saved = draw.Board->Brightness;
-        draw.Board->Brightness = 100;
+        const int saved = draw->Board->Brightness;
+        draw->Board->Brightness = 100;
         scene.Draw();
-        std::vector<uint16_t> p(draw.Board->FirstRowPointer(), draw.Board->FirstRowPointer() + kW * kH);
-        draw.Board->Brightness = saved;
+        std::vector<uint16_t> p(draw->Board->FirstRowPointer(), draw->Board->FirstRowPointer() + kW * kH);
+        draw->Board->Brightness = saved;
         return p;
     }
     // Four frames of the run, each at half size in one quarter of a board.
@@ -115,7 +118,7 @@ class Transitions : public SceneFixture, public ::testing::WithParamInterface<Tr
 } // namespace
 
 TEST_F(SceneFixture, FadesStepTheBrightnessFrameByFrameAndDropPresses) {
-    draw.Board->Brightness = 0;
+    draw->Board->Brightness = 0;
     scene.FadeIn(3);
     std::vector<int> expected;
     for (int b = 3; b < 100; b += 3) expected.push_back(b);
@@ -153,12 +156,12 @@ TEST_F(SceneFixture, FlashRunsTwentyFramesFromWhiteBack) {
 }
 
 TEST_F(SceneFixture, FadeTransitionFadesInOnADarkScreenAndCrossFadesOnALitOne) {
-    draw.Board->Brightness = 0;
+    draw->Board->Brightness = 0;
     scene.ShowScreen(ttFade);
     EXPECT_EQ(Waits(), 34);
     EXPECT_EQ(frames.back(), ScenePicture());
 
-    PaintBefore(*draw.Board);
+    PaintBefore(*draw->Board);
     frames.clear();
     scene.ShowScreen(ttFade);
     EXPECT_EQ(Waits(), 34 + 41);
@@ -173,27 +176,27 @@ TEST_F(SceneFixture, InstantAndEmptyTransitions) {
     EXPECT_EQ(Waits(), 0);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames.back(), std::vector<uint16_t>(kW * kH, 0));
-    EXPECT_EQ(draw.Board->Brightness, 0);
+    EXPECT_EQ(draw->Board->Brightness, 0);
 
     // 20 and above: 41 frames of the unchanged picture, then black.
-    draw.Board->Brightness = 100;
+    draw->Board->Brightness = 100;
     frames.clear();
     scene.EraseScreen(20);
     EXPECT_EQ(Waits(), 41);
     ASSERT_EQ(frames.size(), 41u);
     EXPECT_EQ(frames.back(), ScenePicture());
-    EXPECT_EQ(draw.Board->Brightness, 0);
+    EXPECT_EQ(draw->Board->Brightness, 0);
 
     // Showing with such a type shows the old picture for 41 frames.
-    PaintBefore(*draw.Board);
+    PaintBefore(*draw->Board);
     frames.clear();
     scene.ShowScreen(25);
     EXPECT_EQ(frames.back(), Picture(PaintBefore));
-    EXPECT_EQ(draw.Board->Brightness, 100);
+    EXPECT_EQ(draw->Board->Brightness, 100);
 }
 
 TEST_F(SceneFixture, LaggingFramesOfBuildingTransitionsStillCopyTheirPieces) {
-    PaintBefore(*draw.Board);
+    PaintBefore(*draw->Board);
     // 300 ms lost during the transition: the frames behind present nothing, yet
     // the picture still ends complete.
     int presentsBefore = -1;
@@ -212,7 +215,7 @@ TEST_F(SceneFixture, LaggingFramesOfBuildingTransitionsStillCopyTheirPieces) {
 
 TEST_P(Transitions, RunFortyOneFramesAndEndOnTheirPicture) {
     const TransitionCase& c = GetParam();
-    PaintBefore(*draw.Board);
+    PaintBefore(*draw->Board);
     scene.Transit(c.show, c.type);
     EXPECT_EQ(Waits(), 41);
     ASSERT_EQ(frames.size(), 41u);
@@ -220,7 +223,7 @@ TEST_P(Transitions, RunFortyOneFramesAndEndOnTheirPicture) {
     if (c.type >= ttRandomBlocks && c.type <= ttCentreToBorder) {
         EXPECT_EQ(frames.back(), last); // building transitions complete the picture
     }
-    EXPECT_EQ(draw.Board->Brightness, c.show ? 100 : 0);
+    EXPECT_EQ(draw->Board->Brightness, c.show ? 100 : 0);
     EXPECT_TRUE(MatchesGolden(Montage({8, 16, 24, 32}), "scenes", c.name));
 }
 
@@ -258,19 +261,20 @@ TEST(SceneBlocks, EveryBlockIsCopiedExactlyOnce) {
     // counting the copies shows the order is a permutation.
     testing_support::HeadlessSession session;
     TForm form;
-    TOrvaneDraw draw(&form);
-    OrvaneDraw = &draw;
-    draw.SetScreenMode(smWindow);
-    draw.Initialize();
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
+    TZavgGameObjects objects;
+    draw->SetScreenMode(smWindow);
+    draw->Initialize();
     for (uint8_t type : {ttRandomBlocks, ttBlocksDown, ttBlocksUp}) {
         struct NumberedScene : TZavScene {
+            void Update() override {}
             void Draw() override {
                 for (int y = 0; y < 240; ++y)
                     for (int x = 0; x < 320; ++x)
                         OrvaneDraw->Board->RowPointer(y)[x] = static_cast<uint16_t>(1 + (y / 4) * 80 + x / 4);
             }
         } scene;
-        draw.Board->Clear();
+        draw->Board->Clear();
         std::vector<int> firstSeen(4800, -1);
         int frame = 0;
         session.Platform().OnPresent = [&] {
@@ -294,5 +298,4 @@ TEST(SceneBlocks, EveryBlockIsCopiedExactlyOnce) {
             EXPECT_LT(firstSeen[4799], 20);
         }
     }
-    OrvaneDraw = nullptr;
 }

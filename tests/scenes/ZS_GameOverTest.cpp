@@ -1,8 +1,10 @@
 #include "ZS_GameOver.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Bitmap.h"
+#include "GameObjects.h"
 #include "Headless.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
@@ -29,26 +31,21 @@ struct GameOverFixture : ::testing::Test {
     testing_support::HeadlessSession session;
     testing_support::TempDir game;
     TForm form;
-    TOrvaneDraw draw{&form};
-    TZavSystem system;
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
+    std::optional<TZavgGameObjects> objects;
     std::vector<int> brightness;
 
     GameOverFixture() {
         GameFolder = game.Path().string() + "/";
         game.Write("GameOver/End.png", GreyPicture());
-        system.GameOverGraphicName = "End";
-        DbSystem = &system;
-        OrvaneDraw = &draw;
-        draw.SetScreenMode(smWindow);
-        draw.Initialize();
-        MultiInput = new TMultiInput();
-        session.Platform().OnPresent = [this] { brightness.push_back(draw.Board->Brightness); };
+        objects.emplace();
+        DbSystem->GameOverGraphicName = "End";
+        draw->SetScreenMode(smWindow);
+        draw->Initialize();
+        session.Platform().OnPresent = [this] { brightness.push_back(draw->Board->Brightness); };
     }
     ~GameOverFixture() override {
-        delete MultiInput;
-        MultiInput = nullptr;
-        OrvaneDraw = nullptr;
-        DbSystem = nullptr;
+        objects.reset();
         GameFolder.clear();
     }
 };
@@ -57,11 +54,11 @@ struct GameOverFixture : ::testing::Test {
 
 TEST_F(GameOverFixture, FadesInForAHundredFramesAndAKeyFadesBackToTheTitle) {
     TZavGameOverScene scene;
-    draw.Board->Brightness = 0;
+    draw->Board->Brightness = 0;
     scene.Update();
     EXPECT_EQ(session.Platform().Frame(), 100);
     EXPECT_EQ(brightness.front(), 1);
-    EXPECT_EQ(draw.Board->Brightness, 100);
+    EXPECT_EQ(draw->Board->Brightness, 100);
     // The picture is grey where it is drawn.
     EXPECT_EQ(session.Platform().LastPresented()[120 * 320 + 160], (16 << 11) | (32 << 5) | 16);
 
@@ -74,6 +71,6 @@ TEST_F(GameOverFixture, FadesInForAHundredFramesAndAKeyFadesBackToTheTitle) {
     MultiInput->Update();
     EXPECT_THROW(scene.Update(), EOrvaneDrawReset);
     EXPECT_EQ(session.Platform().Frame(), 200);
-    EXPECT_EQ(draw.Board->Brightness, 0);
+    EXPECT_EQ(draw->Board->Brightness, 0);
     EXPECT_FALSE(scene.Started);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "Canzovo.h"
 #include "GR_System.h"
+#include "GameContext.h"
 #include "GoldenBoard.h"
 #include "Headless.h"
 #include "MultiInput.h"
@@ -55,37 +57,30 @@ protected:
         game.Write("FaceSet/Faces.png", FaceSet());
         for (const char* sound : {"Cursor", "Decision", "Cancel", "Buzzer"})
             game.Write(std::string("Sound/") + sound + ".wav", "");
+        context.emplace();
+        TZavSystem& db = *DbSystem;
+        TZavPlayer& heroes = *DbPlayer;
         db.CursorSound.FileName = "Cursor";
         db.DecisionSound.FileName = "Decision";
         db.CancelSound.FileName = "Cancel";
         db.BuzzerSound.FileName = "Buzzer";
-        DbSystem = &db;
         TZavPlayerItem& alex = heroes.GetOrCreate(1);
         alex.Name = "Alex";
         alex.FaceName = "Faces";
         alex.FaceIndex = 5;
         heroes.GetOrCreate(2).Name = kKa + kA;
-        DbPlayer = &heroes;
-        system = std::make_unique<TZavgSystem>();
-        ZavgSystem = system.get();
+        system = ZavgSystem;
         PaintSkin(SystemGraphic->Sheet);
-        players = std::make_unique<TZavgPlayer>();
-        ZavgPlayer = players.get();
-        input = std::make_unique<TMultiInput>();
-        MultiInput = input.get();
-        OrvaneDraw = &draw;
-        draw.SetScreenMode(smWindow);
-        draw.Initialize();
-        system->SceneRequest = 4;
-        draw.Board->Brightness = 0; // as the field leaves it
+        players = ZavgPlayer;
+        players->Reset();
+        input = MultiInput;
+        draw->SetScreenMode(smWindow);
+        draw->Initialize();
+        system->SceneRequest = snName;
+        draw->Board->Brightness = 0; // as the field leaves it
     }
     ~NameEntry() override {
-        OrvaneDraw = nullptr;
-        MultiInput = nullptr;
-        ZavgPlayer = nullptr;
-        ZavgSystem = nullptr;
-        DbPlayer = nullptr;
-        DbSystem = nullptr;
+        context.reset();
         GameFolder.clear();
         UnloadCanzovo();
     }
@@ -115,13 +110,12 @@ protected:
 
     HeadlessSession session;
     TempDir game;
-    TZavSystem db;
-    TZavPlayer heroes;
-    std::unique_ptr<TZavgSystem> system;
-    std::unique_ptr<TZavgPlayer> players;
-    std::unique_ptr<TMultiInput> input;
+    std::optional<TZavGameContext> context;
+    TZavgSystem* system = nullptr;
+    TZavgPlayer* players = nullptr;
+    TMultiInput* input = nullptr;
     TForm form;
-    TOrvaneDraw draw{&form};
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
     TZavNameScene scene;
 };
 
@@ -271,8 +265,8 @@ TEST_F(NameEntry, PictureTheSceneWithAFaceATypedNameAndTheCursorOnAKana) {
     scene.Update(); // the frame after typing shows the view's cursor again
     scene.Draw();
     // Face 5 is the second of the lower row of the set.
-    EXPECT_EQ(draw.Board->RowPointer(16)[40], (150 >> 3) << 11 | (200 >> 2) << 5 | 100 >> 3);
-    EXPECT_TRUE(MatchesGolden(*draw.Board, "scenes", "name_entry"));
+    EXPECT_EQ(draw->Board->RowPointer(16)[40], (150 >> 3) << 11 | (200 >> 2) << 5 | 100 >> 3);
+    EXPECT_TRUE(MatchesGolden(*draw->Board, "scenes", "name_entry"));
 }
 
 } // namespace
