@@ -18,7 +18,8 @@
 namespace {
 constexpr TRect kScreen{0, 0, 320, 240};
 
-void WaitFrames(int count) {
+// Frame waits that draw nothing: the screen stays as it is.
+void WaitUndrawnFrames(int count) {
     for (int i = 0; i < count; ++i) OrvaneDraw->WaitFrame();
 }
 } // namespace
@@ -88,9 +89,9 @@ void TZavTitleScene::Update() {
         ZavgSystem->PlaySound(ZavgSystem->DecisionSound());
         ZavgSystem->FadeOutMusic(800);
         Leave();
-        WaitFrames(48);
+        WaitUndrawnFrames(48);
         ZavgSystem->StopMusic();
-        WaitFrames(16);
+        WaitUndrawnFrames(16);
         ZavgSystem->SceneRequest = snField;
         // Seam: TZavgSaveData.NewGame puts the party on the map tree's start position here.
         ZavFieldScene->FadeIn(3);

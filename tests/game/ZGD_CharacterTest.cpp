@@ -312,10 +312,11 @@ TEST_F(MapWorld, IsOnScreenWithinAMarginOfTwoTiles) {
 
 TEST_F(MapWorld, TheTurnsFollowTheirTables) {
     Enter();
-    const auto turned = [&](void (TZavgCharacter::*turn)(), uint8_t from) {
-        party.MoveDirection = from;
-        (party.*turn)();
-        return static_cast<int>(party.MoveDirection);
+    TZavgParty& walker = party;
+    const auto turned = [&walker](void (TZavgCharacter::*turn)(), uint8_t from) {
+        walker.MoveDirection = from;
+        (walker.*turn)();
+        return static_cast<int>(walker.MoveDirection);
     };
     const std::vector<int> right = {turned(&C::TurnRight, 0), turned(&C::TurnRight, 1),
                                     turned(&C::TurnRight, 2), turned(&C::TurnRight, 3),
