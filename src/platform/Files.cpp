@@ -194,6 +194,7 @@ InputFile::InputFile(const std::string& path, const FolderList& folders) {
         return;
     }
     modified_ = st.st_mtim.tv_sec;
+    size_ = static_cast<uint64_t>(st.st_size);
 }
 
 InputFile::~InputFile() {
@@ -202,14 +203,20 @@ InputFile::~InputFile() {
 
 bool InputFile::Read(std::string& bytes, uint64_t limit) {
     if (fd_ < 0) return false;
-    char buffer[65536];
+    // Read straight into the string, sized for the file as it was at opening;
+    // a file that grows meanwhile is read on in steps.
+    constexpr uint64_t kStep = 65536;
     while (limit > 0) {
-        const ssize_t got = ::read(fd_, buffer, static_cast<size_t>(std::min<uint64_t>(limit, sizeof buffer)));
+        const size_t start = bytes.size();
+        const uint64_t room = std::min(limit, std::max(size_, kStep));
+        bytes.resize(start + room);
+        const ssize_t got = ::read(fd_, bytes.data() + start, room);
+        bytes.resize(start + static_cast<size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) break;
-        bytes.append(buffer, static_cast<size_t>(got));
         limit -= static_cast<uint64_t>(got);
+        size_ = size_ > static_cast<uint64_t>(got) ? size_ - static_cast<uint64_t>(got) : 0;
     }
     return true;
 }

@@ -63,6 +63,7 @@ public:
 private:
     int fd_ = -1;
     int64_t modified_ = 0;
+    uint64_t size_ = 0; // at opening: room to reserve, not a limit
 };
 
 // ---- writing
