@@ -1,9 +1,5 @@
 #include "DataBaseObj.h"
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-
 #include "RuntimeData.h"
 #include "ZD_Animation.h"
 #include "ZD_Attrib.h"
@@ -25,20 +21,7 @@ TSingleton<TZavDataBase> ZavDataBase;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kFileName = "Talmor.zdb";
-
-// The file's modification time in whole seconds since the epoch, kept to 32
-// bits: only compared with the age of the last load.
-int32_t FileAge(const std::string& path) {
-    std::error_code ec;
-    const auto written = fs::last_write_time(path, ec);
-    if (ec) return -1;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written).time_since_epoch());
-    return static_cast<int32_t>(static_cast<uint32_t>(seconds.count()));
-}
 
 } // namespace
 
@@ -104,30 +87,16 @@ void TZavDataBase::LoadFromStream(TByteReader& stream) {
 }
 
 void TZavDataBase::LoadFromFile(const std::string& path) {
-    std::error_code ec;
-    std::ifstream file;
-    // Only a regular file: a folder or a pipe of that name is not a database.
-    if (fs::is_regular_file(path, ec)) file.open(path, std::ios::binary);
-    if (!file.is_open()) throw Exception("Cannot open file \"" + path + "\"");
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    if (end < 0) throw EReadError();
-    const auto size = static_cast<uint64_t>(end);
-    file.seekg(0);
-
-    const int32_t size32 = static_cast<int32_t>(static_cast<uint32_t>(size));
-    const int32_t age = FileAge(path);
+    const TGameFile file = ReadGameFile(path);
+    const int32_t size32 = static_cast<int32_t>(static_cast<uint32_t>(file.Bytes.size()));
+    // The file's age is only compared with the last load's: 32 bits of it do.
+    const int32_t age = static_cast<int32_t>(static_cast<uint32_t>(file.ModifiedSeconds));
     if (size32 != CachedSize || age != CachedAge) {
         Reset();
         CachedSize = size32;
         CachedAge = age;
     }
-
-    TBytes image(size);
-    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(size));
-    if (static_cast<uint64_t>(file.gcount()) != size) throw EReadError();
-    file.close();
-    TByteReader reader(image);
+    TByteReader reader{std::span(reinterpret_cast<const uint8_t*>(file.Bytes.data()), file.Bytes.size())};
     LoadFromStream(reader);
 }
 

@@ -88,7 +88,7 @@ std::span<std::byte> TZavMapLayer::CellBytesToRead(int32_t width, int32_t height
 
 void TZavBaseMapUnit::LoadFromFile(const std::string& path) {
     Reset();
-    const std::string image = ReadWholeFile(path);
+    const std::string image = ReadGameFile(path).Bytes;
     TByteReader reader{std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size())};
     LoadFromImage(reader);
 }

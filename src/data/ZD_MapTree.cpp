@@ -92,7 +92,7 @@ void TZavMapTree::LoadFromFile(const std::string& path) {
         for (int32_t i = 0; i < Count(); ++i)
             map.DeleteTempFile(ItemAt(i)->Id);
     }
-    const std::string image = ReadWholeFile(path);
+    const std::string image = ReadGameFile(path).Bytes;
     TByteReader reader{std::span(reinterpret_cast<const uint8_t*>(image.data()), image.size())};
     LoadFromImage(reader);
 }

@@ -1,11 +1,6 @@
 #include "Bitmap.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "RuntimeData.h"
 
 void TBitmap::SetSize(int width, int height, int bitsPerPixel) {
     Width = std::max(width, 0);
@@ -48,17 +43,6 @@ uint32_t TImageByteReader::U32BE() {
     for (int i = 0; i < 4; ++i)
         v = v << 8 | static_cast<uint8_t>(b[i]);
     return v;
-}
-
-std::string ReadWholeFile(const std::string& fileName) {
-    std::error_code ec;
-    std::ifstream in;
-    if (IsGameFile(fileName) && std::filesystem::is_regular_file(fileName, ec))
-        in.open(fileName, std::ios::binary);
-    if (!in.is_open()) throw Exception("Cannot open file \"" + fileName + "\"");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) RaiseReadError();
-    return bytes;
 }
 
 namespace {

@@ -71,9 +71,6 @@ private:
 // "Stream read error", as every reader gives for data that end too soon.
 [[noreturn]] void RaiseReadError();
 
-// The whole file; a missing or unreadable file raises Exception.
-std::string ReadWholeFile(const std::string& fileName);
-
 // Windows bitmap files with 8-bit palettes, uncompressed or RLE8. A bitmap of
 // another depth is refused as "invalid image format" unless it is empty.
 void ReadBmp(TBitmap& bitmap, std::string_view data);

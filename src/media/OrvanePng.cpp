@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "PngWrite.h"
+#include "RuntimeData.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ void WritePng(const TBitmap& image, std::string& out) {
 }
 
 void LoadPngFile(TBitmap& bitmap, const std::string& fileName) {
-    const std::string bytes = ReadWholeFile(fileName);
+    const std::string bytes = ReadGameFile(fileName).Bytes;
     TImageByteReader stream(bytes);
     ReadPng(bitmap, stream);
 }

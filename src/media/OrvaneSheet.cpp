@@ -10,6 +10,7 @@
 #include "OrvanePng.h"
 #include "OrvaneXyz.h"
 #include "Platform.h"
+#include "RuntimeData.h"
 
 // ---------------------------------------------------------------- byte angles
 
@@ -41,7 +42,7 @@ double ByteCos(uint8_t angle) {
 // ---------------------------------------------------------------- loading images
 
 void LoadImageFile(TBitmap& bitmap, const std::string& fileName) {
-    const std::string bytes = ReadWholeFile(fileName);
+    const std::string bytes = ReadGameFile(fileName).Bytes;
     if (bytes.size() < 4) RaiseReadError();
     const std::string_view magic = std::string_view(bytes).substr(0, 4);
     if (magic == "\x89PNG") {

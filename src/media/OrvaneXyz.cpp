@@ -4,6 +4,8 @@
 #include <climits>
 #include <zlib.h>
 
+#include "RuntimeData.h"
+
 namespace {
 
 constexpr size_t kPaletteBytes = 768;
@@ -89,5 +91,5 @@ void WriteXyz(const TBitmap& image, std::string& out) {
 }
 
 void LoadXyzFile(TBitmap& bitmap, const std::string& fileName) {
-    ReadXyz(bitmap, ReadWholeFile(fileName));
+    ReadXyz(bitmap, ReadGameFile(fileName).Bytes);
 }

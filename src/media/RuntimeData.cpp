@@ -1,11 +1,11 @@
 #include "RuntimeData.h"
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "Files.h"
 #include "IniFile.h"
 #include "NameResolver.h"
+#include "ReadError.h"
 
 std::string GameFolder;
 
@@ -15,53 +15,46 @@ const ExtensionList SoundExtensions = {"wav"};
 const ExtensionList MovieExtensions = {"avi", "mpg"};
 
 namespace {
-bool g_settingsReady = false;
+std::unique_ptr<platform::SettingsStore> g_settings;
 
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
-} // namespace
 
-void InitRuntimeData() {
-    platform::OpenSettings();
-    g_settingsReady = true;
+// The folders a game file may come from; none confine tools and tests, which
+// set no game folder.
+platform::FolderList GameFileFolders() {
+    if (GameFolder.empty()) return {};
+    return {GameFolder, RuntimePackageFolder()};
 }
 
-void FinalizeRuntimeData() { g_settingsReady = false; }
+} // namespace
+
+void InitRuntimeData() { g_settings = std::make_unique<platform::SettingsStore>(); }
+
+void FinalizeRuntimeData() { g_settings.reset(); }
 
 std::string RuntimePackageFolder() {
-    // Read afresh on every call, so a package set up while the game runs is seen.
-    if (!g_settingsReady) return "";
-    const TIniFile settings(platform::SettingsFileName());
-    return WithSlash(settings.ReadString(platform::kSettingsSection, "RuntimePackagePath", ""));
+    if (!g_settings) return "";
+    return WithSlash(g_settings->ReadString("RuntimePackagePath", ""));
 }
 
 std::string ResolveGamePath(const std::string& name) {
     return platform::ResolveFile(GameFolder, name);
 }
 
-namespace {
-
-bool Inside(const std::filesystem::path& path, const std::string& folder) {
-    std::error_code ec;
-    if (folder.empty()) return false;
-    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
-    if (ec) return false;
-    auto r = root.begin(), p = path.begin();
-    for (; r != root.end(); ++r, ++p)
-        if (p == path.end() || *p != *r) return false;
-    return true;
+bool IsGameFile(const std::string& path) {
+    return GameFolder.empty() || !platform::ConfinedFile(path, GameFileFolders()).empty();
 }
 
-} // namespace
-
-bool IsGameFile(const std::string& path) {
-    if (GameFolder.empty()) return true;
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(path, ec);
-    if (ec || !std::filesystem::is_regular_file(real, ec)) return false;
-    return Inside(real, GameFolder) || Inside(real, RuntimePackageFolder());
+TGameFile ReadGameFile(const std::string& path) {
+    platform::InputFile file(path, GameFileFolders());
+    if (!file.IsOpen()) throw Exception("Cannot open file \"" + path + "\"");
+    TGameFile result;
+    if (!file.Read(result.Bytes)) throw EReadError();
+    result.ModifiedSeconds = file.ModifiedSeconds();
+    return result;
 }
 
 bool IsFullPackage() {
@@ -86,7 +79,7 @@ std::string FindResourceFile(const std::string& name, const std::string& folder,
 }
 
 bool IsRiffFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    char head[4] = {};
-    return in.read(head, 4) && head[0] == 'R' && head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
+    platform::InputFile file(fileName, GameFileFolders());
+    std::string head;
+    return file.Read(head, 4) && head == "RIFF";
 }

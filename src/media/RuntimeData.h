@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
-
-class TIniFile;
 
 // The game folder: the folder of the executable, with a trailing '/'. Set by the
 // program's main block before anything is loaded; empty until then.
@@ -16,7 +14,7 @@ extern const ExtensionList MusicExtensions; // "mid", "wav"
 extern const ExtensionList SoundExtensions; // "wav"
 extern const ExtensionList MovieExtensions; // "avi", "mpg"
 
-// Creates the per-user settings store (and its file when absent); frees it again.
+// Opens the per-user settings store (making its file when absent); frees it again.
 void InitRuntimeData();
 void FinalizeRuntimeData();
 
@@ -27,8 +25,19 @@ std::string ResolveGamePath(const std::string& name);
 // Whether a path may be opened as a game file: a regular file inside the game
 // folder or the package folder (links followed). Names from game data that no
 // search found must not reach anything outside them. Without a game folder (tools
-// and tests) every path may.
+// and tests) every path may. The openers that hand a path on (the sound library,
+// movies) ask this; the others read through ReadGameFile.
 bool IsGameFile(const std::string& path);
+
+struct TGameFile {
+    std::string Bytes;
+    // The time of the file's last change, in whole seconds since the epoch.
+    int64_t ModifiedSeconds = 0;
+};
+// The whole of a game file that IsGameFile allows. One it does not allow, or
+// that cannot be opened, raises Exception "Cannot open file "PATH""; a failed
+// read raises EReadError.
+TGameFile ReadGameFile(const std::string& path);
 
 // RuntimePackagePath from the settings store, with a trailing '/' when not empty.
 std::string RuntimePackageFolder();

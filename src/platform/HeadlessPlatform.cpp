@@ -175,6 +175,11 @@ void HeadlessPlatform::MessageBox(const std::string& caption, const std::string&
     Trace("message " + caption + " | " + text);
 }
 
+void HeadlessPlatform::Warning(const std::string& text) {
+    Platform::Warning(text);
+    Trace("warning " + text);
+}
+
 void* HeadlessPlatform::GetProcAddress(void* library, const char* name) {
     // The library must really have the entry; the call then goes to the recorder.
     if (!Platform::GetProcAddress(library, name)) return nullptr;

@@ -58,6 +58,7 @@ public:
     bool ReadJoystick(JoystickPos& pos) override { return false; }
 
     void MessageBox(const std::string& caption, const std::string& text) override;
+    void Warning(const std::string& text) override;
 
     void* GetProcAddress(void* library, const char* name) override;
 

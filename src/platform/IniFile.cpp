@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
+#include <sstream>
 
 #include "Files.h"
+#include "Platform.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ bool ParseInteger(const std::string& text, int& value) {
 }
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-    std::ifstream in(fileName_, std::ios::binary);
+    // A game's ini files reach here resolved inside the game folder already;
+    // the settings file is the user's own.
+    platform::InputFile file(fileName_, {});
+    std::string text;
+    file.Read(text);
+    std::istringstream in(text);
     std::string line;
     Section* current = nullptr;
     while (std::getline(in, line)) {
@@ -124,26 +130,46 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
 }
 
 bool TIniFile::Save() const {
-    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const auto& s : sections_) {
-        out << '[' << s.name << "]\n";
-        for (const auto& [k, v] : s.entries) out << k << '=' << v << '\n';
+        text += '[' + s.name + "]\n";
+        for (const auto& [k, v] : s.entries) text += k + '=' + v + '\n';
     }
-    return static_cast<bool>(out);
+    return !platform::WriteFileAtomically(fileName_, text);
 }
 
 namespace platform {
+namespace {
 
-std::string SettingsFileName() { return ConfigFolder() + "Brevant/Velmora.ini"; }
+constexpr const char* kForThisRun = "; the settings last for this run only";
 
-TIniFile OpenSettings() {
-    const std::string fileName = SettingsFileName();
-    if (!FileExists(fileName)) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
-        std::ofstream(fileName, std::ios::binary) << '[' << kSettingsSection << "]\n";
+// The settings file, its folders made; empty, said why, when it cannot be.
+std::string MakeSettingsFile() {
+    const std::string config = ConfigFolder();
+    if (config.empty()) {
+        const char* home = std::getenv("HOME");
+        Warn(home && *home ? "Cannot keep the settings: the home folder \"" + std::string(home) +
+                                 "\" is not a folder" + kForThisRun
+                           : std::string("Cannot keep the settings: HOME is not set") + kForThisRun);
+        return "";
     }
-    return TIniFile(fileName);
+    const std::string fileName = config + "Brevant/Velmora.ini";
+    if (FileExists(fileName)) return fileName;
+    std::optional<WriteFailure> failure = CreateFolder(config);
+    if (!failure) failure = CreateFolder(config + "Brevant");
+    if (!failure) failure = WriteFileAtomically(fileName, "[" + std::string(kSettingsSection) + "]\n");
+    if (!failure) return fileName;
+    Warn(WriteFailure{fileName, failure->reason}.Text() + kForThisRun);
+    return "";
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() : fileName_(MakeSettingsFile()) {}
+
+std::string SettingsStore::ReadString(const std::string& key, const std::string& defaultValue) const {
+    if (fileName_.empty()) return defaultValue;
+    return TIniFile(fileName_).ReadString(kSettingsSection, key, defaultValue);
 }
 
 } // namespace platform

@@ -43,13 +43,6 @@ fs::path MatchComponent(const fs::path& folder, const std::string& component) {
     return {};
 }
 
-bool Inside(const fs::path& path, const fs::path& root) {
-    auto r = root.begin(), p = path.begin();
-    for (; r != root.end(); ++r, ++p)
-        if (p == path.end() || *p != *r) return false;
-    return true;
-}
-
 } // namespace
 
 std::vector<std::string> SplitGameName(const std::string& name) {
@@ -74,17 +67,17 @@ std::string ResolveFile(const std::string& root, const std::string& name) {
     std::error_code ec;
     const fs::path base = fs::canonical(root, ec);
     if (ec) return "";
+    const FolderList roots{base.string()};
     fs::path current = base;
     for (const std::string& part : SplitGameName(name)) {
         if (part == "..") return "";
         if (part.empty() || part == ".") continue;
         current = MatchComponent(current, part);
-        if (current.empty()) return "";
+        // Links may point anywhere: no step may lead out of the root, so that
+        // not even a folder outside is looked into.
+        if (current.empty() || ConfinedPath(current.string(), roots).empty()) return "";
     }
-    // Links may point anywhere: what the name reaches must lie inside the root.
-    const fs::path real = fs::canonical(current, ec);
-    if (ec || !Inside(real, base) || !fs::is_regular_file(real, ec)) return "";
-    return real.string();
+    return ConfinedFile(current.string(), roots);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "Exception.h"
@@ -41,6 +42,8 @@ void Platform::FreeLibrary(void* library) {
     if (library) dlclose(library);
 }
 
+void Platform::Warning(const std::string& text) { std::cerr << "Talmor: " << text << std::endl; }
+
 void Init(int argc, char** argv) {
     SetCommandLine(argc, argv);
     const char* choice = std::getenv("TALMOR_PLATFORM");
@@ -68,6 +71,8 @@ Platform& Get() {
 }
 
 bool IsHeadless() { return g_headless; }
+
+void Warn(const std::string& text) { Get().Warning(text); }
 
 void Install(Platform* instance) {
     g_owned.reset();

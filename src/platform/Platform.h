@@ -89,6 +89,9 @@ public:
     // --- message box (caption, text, error icon); also written to standard error ---
     virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
 
+    // --- a warning: what went wrong while the program goes on; on standard error ---
+    virtual void Warning(const std::string& text);
+
     // --- movies: null when no media framework is at hand ---
     virtual std::unique_ptr<MoviePlayer> CreateMoviePlayer() = 0;
 
@@ -112,6 +115,9 @@ void Init(int argc, char** argv);
 void Shutdown();
 Platform& Get();
 bool IsHeadless();
+// Says on standard error, and in a headless run's trace, what went wrong when
+// the program goes on regardless (a settings or save file not written).
+void Warn(const std::string& text);
 
 // Installs a back end directly (tests use this with their own headless instance).
 void Install(Platform* instance);

@@ -54,8 +54,9 @@ void TFormZavGameMain::FormCreate() {
     OrvaneDraw->Initialize();
     GameFolderName = std::filesystem::path(GameFolder.substr(0, GameFolder.size() - 1)).filename().string();
 
-    const TIniFile ini(
-        std::filesystem::path(platform::ExecutablePath()).replace_extension(".ini").string());
+    // The ini named after the executable lies beside it, in the game folder.
+    const TIniFile ini(ResolveGamePath(
+        std::filesystem::path(platform::ExecutablePath()).filename().replace_extension(".ini").string()));
     SetCaption(ini.ReadString("Talmor", "GameTitle", "Untitled"));
     if (Application) Application->Title = Caption();
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 
+#include "Permissions.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +47,8 @@ bool RunResult::Has(const std::string& line) const {
 fs::path BuildFolder() { return testing_support::BuildPath(""); }
 
 GameFolder::GameFolder(Player player)
-    : path_(NewFolder("talmor-game-")), config_(NewFolder("talmor-config-")) {
+    : path_(NewFolder("talmor-game-")), config_(NewFolder("talmor-config-")), run_(NewFolder("talmor-run-")),
+      environment_{{"XDG_CONFIG_HOME", config_.string()}} {
     const fs::path exe = BuildFolder() / "Talmor";
     if (player == Player::Link) fs::create_symlink(exe, path_ / "Talmor");
     else fs::copy_file(exe, path_ / "Talmor");
@@ -61,6 +63,7 @@ GameFolder::~GameFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
     fs::remove_all(config_, ec);
+    fs::remove_all(run_, ec);
 }
 
 void GameFolder::Write(const std::string& name, const std::string& bytes) const {
@@ -79,20 +82,30 @@ void GameFolder::SetPackagePath(const std::string& folder) const {
     std::ofstream(config_ / "Brevant/Velmora.ini") << "[Velmora]\nRuntimePackagePath=" << folder << "\n";
 }
 
+void GameFolder::SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
+    environment_[name] = value;
+}
+
 RunResult GameFolder::Run(const std::string& script, const std::vector<std::string>& params) const {
-    const fs::path scriptFile = path_ / "run.script", traceFile = path_ / "run.trace";
+    const fs::path scriptFile = run_ / "run.script", traceFile = run_ / "run.trace", errorFile = run_ / "run.err";
     std::ofstream(scriptFile) << script;
-    std::string command = "cd " + Quote(path_.string()) + " && env -u LD_LIBRARY_PATH" +
-                          " TALMOR_PLATFORM=headless XDG_CONFIG_HOME=" + Quote(config_.string()) +
-                          " TALMOR_SCRIPT=" + Quote(scriptFile.string()) +
+    std::string unset = " -u LD_LIBRARY_PATH", set;
+    for (const auto& [name, value] : environment_) {
+        if (value) set += " " + name + "=" + Quote(*value);
+        else unset += " -u " + name;
+    }
+    std::string command = "cd " + Quote(path_.string()) + " && " +
+                          (permissionBits_ ? testing_support::PermissionBitsPrefix() : "") + "env" + unset +
+                          " TALMOR_PLATFORM=headless" + set + " TALMOR_SCRIPT=" + Quote(scriptFile.string()) +
                           " TALMOR_TRACE=" + Quote(traceFile.string()) + " ./Talmor";
     for (const auto& p : params) command += " " + Quote(p);
-    command += " 2>/dev/null";
+    command += " 2>" + Quote(errorFile.string());
     RunResult result;
     const int status = std::system(command.c_str());
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(traceFile);
     for (std::string line; std::getline(in, line);) result.trace.push_back(line);
+    result.errors = testing_support::ReadFileBytes(errorFile);
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace e2e {
 struct RunResult {
     int exitCode = -1;
     std::vector<std::string> trace;
+    std::string errors; // what it wrote on standard error
     // The trace lines that start with this word ("present", "scene", ...).
     std::vector<std::string> Lines(const std::string& word) const;
     bool Has(const std::string& line) const;
@@ -29,11 +32,19 @@ public:
     // Writes the sample game into the folder, beside its player.
     void BuildSample() const;
     void SetPackagePath(const std::string& folder) const;
-    // Runs the player headless with the script and parameters.
+    // An environment variable of the runs: set to the value, or unset for nullopt.
+    // XDG_CONFIG_HOME starts as ConfigHome().
+    void SetEnvironment(const std::string& name, const std::optional<std::string>& value);
+    // Runs hold the player to the permission bits of files even as root.
+    void HoldToPermissionBits() { permissionBits_ = true; }
+    // Runs the player headless with the script and parameters; the script and
+    // the trace live in a folder of their own.
     RunResult Run(const std::string& script, const std::vector<std::string>& params = {}) const;
 
 private:
-    std::filesystem::path path_, config_;
+    std::filesystem::path path_, config_, run_;
+    std::map<std::string, std::optional<std::string>> environment_;
+    bool permissionBits_ = false;
 };
 
 // The player's own build folder (where Talmor and libcanzovo.so are).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "Exception.h"
 #include "HelperUtils.h"
 #include "IniFile.h"
 #include "TestSupport.h"
@@ -107,4 +108,22 @@ TEST_F(FolderFixture, OnlyFilesInsideTheGameAndPackageFoldersAreGameFiles) {
     const std::string bare = FindResourceFile(elsewhere, "Picture", ImageExtensions);
     EXPECT_EQ(bare, elsewhere);
     EXPECT_FALSE(IsGameFile(bare));
+}
+
+TEST_F(FolderFixture, GameFilesAreReadWholeFromTheGameAndPackageFoldersOnly) {
+    testing_support::TempDir outside;
+    SetPackage(package.Path().string());
+    const std::string inPackage = package.Write("Music/Field.mid", "MThd").string();
+    EXPECT_EQ(ReadGameFile(inPackage).Bytes, "MThd");
+    std::filesystem::create_symlink(outside.Write("secret.avi", "RIFF").string(), game / "intro.avi");
+    const std::string link = (game / "intro.avi").string();
+    for (const std::string& path : {link, (game / "missing.qor").string(), game.Path().string()}) {
+        try {
+            ReadGameFile(path);
+            ADD_FAILURE() << path;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "Cannot open file \"" + path + "\"");
+        }
+    }
+    EXPECT_FALSE(IsRiffFile(link));
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "FolderWatch.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +46,15 @@ TEST_F(ResolverFixture, NamesThatLeaveTheRootAreNotFound) {
     fs::create_symlink(outside / "secret.txt", root / "Sound/link.wav");
     fs::create_symlink(outside.Path(), root / "Escape");
     const std::string rel = fs::relative(outside / "secret.txt", root.Path()).string();
+    testing_support::FolderWatch watch(outside.Path());
     for (const std::string& name :
          {std::string("..\\..\\x"), rel, std::string("Sound\\..\\..\\secret.txt"),
           (outside / "secret.txt").string(), std::string("/etc/passwd"), std::string("\\etc\\passwd"),
           std::string("C:\\Windows\\win.ini"), std::string("Sound\\link.wav"),
-          std::string("Escape\\secret.txt")})
+          std::string("Escape\\secret.txt"), std::string("escape\\SECRET.TXT")})
         EXPECT_EQ(ResolveFile(Root(), name), "") << name;
+    // Not even the folder a link leads to outside is looked into.
+    EXPECT_EQ(watch.Events(), std::vector<std::string>{});
     EXPECT_EQ(ResolveFile(Root(), "Sound\\ok.wav"), In("Sound/ok.wav"));
 }
 

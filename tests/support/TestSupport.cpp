@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "Exception.h"
+
 namespace testing_support {
 
 bool g_updateExpected = false;
@@ -51,6 +53,15 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string RaisedMessage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.Message;
+    }
+    return "no exception";
 }
 
 } // namespace testing_support

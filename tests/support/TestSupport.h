@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -30,5 +31,8 @@ private:
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The message of the Exception that Action raises, or "no exception".
+std::string RaisedMessage(const std::function<void()>& action);
 
 } // namespace testing_support
