@@ -19,6 +19,10 @@
 #include "SystemSkin.h"
 #include "ZD_Player.h"
 #include "ZD_System.h"
+#include "ZD_Map.h"
+#include "ZGD_Map.h"
+#include "ZGD_Party.h"
+#include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
 
@@ -45,9 +49,13 @@ protected:
         heroes.GetOrCreate(1).Name = "Alex";
         heroes.GetOrCreate(2).Name = "Brea";
         DbPlayer = &heroes;
+        players = std::make_unique<TZavgPlayer>();
+        ZavgPlayer = players.get();
         system = std::make_unique<TZavgSystem>();
         ZavgSystem = system.get();
         ZavgSystem->SceneRequest = 0;
+        // Only the placement test builds a party character to avoid.
+        ZavgSystem->MessageOptions.AvoidParty = 0;
         PaintSkin(SystemGraphic->Sheet);
         input = std::make_unique<TMultiInput>();
         MultiInput = input.get();
@@ -60,6 +68,7 @@ protected:
         OrvaneDraw = nullptr;
         MultiInput = nullptr;
         ZavgSystem = nullptr;
+        ZavgPlayer = nullptr;
         DbPlayer = nullptr;
         DbSystem = nullptr;
         UnloadCanzovo();
@@ -130,6 +139,7 @@ protected:
     HeadlessSession session;
     TZavSystem db;
     TZavPlayer heroes;
+    std::unique_ptr<TZavgPlayer> players;
     std::unique_ptr<TZavgSystem> system;
     std::unique_ptr<TMultiInput> input;
     TOrvaneDraw draw{nullptr};
@@ -181,11 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x5C as the second byte of a double-byte character is no code.
         {"DoubleByteWithBackslashTrail", "\x83\x5CN[1]", "\x83\x5CN[1]"},
         {"DoubleByteCutAtTheEnd", "a\x83", "a\x83"},
+        {"VariableOfTheStartBeforeASpaceInside", "\\V[3 12]", "-42"},
+        // Every start converts, however long: leading zeros do not stop it.
+        {"VariableAfterLeadingZeros", "\\V[" + std::string(31, '0') + "12]", "7"},
+        {"VariableAfterManyLeadingZeros", "\\V[" + std::string(200000, '0') + "12]", "7"},
         // A bracket far longer than any number converts only its start, quickly.
         {"LongBracket", "\\V[" + std::string(200000, '1') + "]x", "0x"},
         {"LongBracketNeverClosed", "\\V[" + std::string(200000, 'x'), "0"},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Messages, AHeroIsNamedAsTheGameRenamedIt) {
+    players->ById(1).SetName("Zed");
+    TZavMessageWindow window;
+    Begin(window, {"\\N[1] and \\N[2]"});
+    EXPECT_EQ(window.Lines[0], "Zed and Brea");
+}
 
 TEST_F(Messages, AnUnknownHeroOrAMissingBracketRaisesInvalidHero) {
     TZavMessageWindow window;
@@ -436,6 +457,30 @@ TEST_F(Messages, AvoidingThePartyMovesAMessageAwayFromIt) {
                          Case{2, 151, 2}, Case{2, 152, 0}, Case{1, 232, 0}, Case{1, 100, 2}})
         EXPECT_EQ(TZavMessageWindow::AvoidingPosition(c.position, c.screenY), c.placed)
             << c.position << " at " << c.screenY;
+}
+
+TEST_F(Messages, AvoidingThePartyReadsWhereTheFieldShowsIt) {
+    TZavMap mapFile(0);
+    mapFile.Reset();
+    CurrentMap = &mapFile;
+    TZavgMap map;
+    ZavgMap = &map;
+    TZavgParty party;
+    ZavgParty = &party;
+    ZavgSystem->MessageOptions.AvoidParty = 1;
+    ZavgSystem->MessageOptions.Position = 1;
+    map.ViewY = 2 * 256; // two tiles down: the party stands 32 pixels higher on the screen
+    TZavMessageWindow window;
+    std::vector<int32_t> tops;
+    for (int32_t y : {8, 9, 10, 11}) { // screen y 112, 128, 144, 160
+        party.Y = y;
+        window.BeginMessage();
+        tops.push_back(window.WindowY);
+    }
+    ZavgParty = nullptr;
+    ZavgMap = nullptr;
+    CurrentMap = nullptr;
+    EXPECT_EQ(tops, (std::vector<int32_t>{160, 80, 80, 0}));
 }
 
 TEST_F(Messages, TheTransparentOptionLeavesOnlyTextCursorAndFaceInTheField) {
