@@ -372,11 +372,12 @@ int32_t PartyGold() {
 }
 
 // The number of a bracket: each longer start of it is converted in turn and
-// the last one that converts counts. A start that converts ends in a digit,
-// or in spaces that leave the shorter start's number; and once a start ending
-// in a digit fails, no longer start converts. So the number is that of the
-// last start ending in a digit before the first one that fails, found by
-// halving so that a bracket of any length costs little; -1 when none converts.
+// the last one that converts counts. A start that converts ends in a digit
+// (hexadecimal letters count), or in spaces that leave the shorter start's
+// number; and once a start ending in a digit fails, no longer start converts.
+// So the number is that of the last start ending in a digit before the first
+// one that fails, found by halving so that a bracket of any length costs
+// little; -1 when none converts.
 int32_t LastConvertingStart(const std::string& content) {
     std::vector<size_t> digitEnds;
     for (size_t i = 0; i < content.size(); ++i)
