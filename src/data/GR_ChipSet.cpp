@@ -221,12 +221,10 @@ void TZavChipSetGraphic::SetTranslucency(int level) {
 
 bool TZavChipSetGraphic::IsLowerTileOpaque(int32_t tileId) const {
     if (tileId < 0 || tileId > 99999) return false;
-    if (tileId < 5000) {
-        // Animated tiles and autotiles past the image's last block draw nothing.
-        if (tileId >= 3000 && tileId < 4000 && (tileId - 3000) / 50 >= kAnimatedTiles) return false;
-        if (tileId >= 4000 && (tileId - 4000) / 50 >= kAutotiles) return false;
-        return LowerTiles[TZavChipSetItem::TileIndexOf(tileId)].Opaque;
-    }
+    // Animated tiles and autotiles past the image's last block read the entry
+    // their index reaches (3150 autotile 0's, 4999 plain tile 5007's), as the
+    // chipset's own tables do; every such index lies inside the table.
+    if (tileId < 5000) return LowerTiles[TZavChipSetItem::TileIndexOf(tileId)].Opaque;
     const int32_t index = tileId - 4982;
     ASSERT_TRUE_OR_FAIL(index < kLowerTiles);
     return LowerTiles[index].Opaque;

@@ -333,8 +333,9 @@ bool TZavgCharacter::SameCellAs(const TZavgCharacter& other) const {
 }
 
 void TZavgCharacter::SetGraphic(const std::string& name, int32_t index) {
-    // An empty name is the upper-tile graphic: there is no file to load.
-    if (!name.empty()) CurrentMap->CharSetGraphic.Acquire(name);
+    // The empty name of the upper-tile graphic is cached too (with a blank
+    // sheet): it counts toward the names that the next map load sweeps.
+    CurrentMap->CharSetGraphic.Acquire(name);
     CharSetName = name;
     CharSetIndex = index;
 }

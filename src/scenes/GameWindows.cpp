@@ -1,7 +1,9 @@
 #include "GameWindows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "Exception.h"
 #include "GR_System.h"
@@ -10,7 +12,8 @@
 #include "IniFile.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
-#include "ZD_Player.h"
+#include "ZGD_Party.h"
+#include "ZGD_Player.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -104,18 +107,18 @@ void TZavWindow::MoveCursor() {
 
 void TZavWindow::ComposeScrolled() {
     CopyPixels(ComposedSheet, BackgroundSheet);
-    const int32_t ringHeight = (VisibleRows + 1) * kRowHeight;
-    const int32_t shown = VisibleRows * kRowHeight;
-    // Where the view begins in the ring. When a scroll down brings the top row
-    // to the ring's first slot, the row leaving above it lies in the last slot.
-    int32_t start = TopRow % (VisibleRows + 1) * kRowHeight + ScrollOffset;
-    if (start < 0) start += ringHeight;
-    const int32_t first = std::min(ringHeight - start, shown);
+    const int32_t slot = TopRow % (VisibleRows + 1);
+    // Where the view begins in the ring. It is not wrapped back: while a
+    // scroll down brings the top row to the ring's first slot, the start lies
+    // above the ring and the row leaving at the top shows as bare skin.
+    const int32_t start = slot * kRowHeight + ScrollOffset;
+    const int32_t first =
+        std::min((VisibleRows + 1 - slot) * kRowHeight - ScrollOffset, VisibleRows * kRowHeight);
     ComposedSheet.CopyFrom(0, kRingTop, ContentsSheet,
                            Bounds(0, kRingTop + start, WindowWidth, first));
     // The rest of the view wraps to the ring's start.
     ComposedSheet.CopyFrom(0, kRingTop + first, ContentsSheet,
-                           Bounds(0, kRingTop, WindowWidth, shown - first));
+                           Bounds(0, kRingTop, WindowWidth, start - kRowHeight));
 }
 
 void TZavWindow::Refresh() {
@@ -336,9 +339,6 @@ constexpr int32_t kLongPauseFrames = 60;
 // The party character's screen y that sends a message to the bottom, or to the top.
 constexpr int32_t kPartyHighY = 112;
 constexpr int32_t kPartyLowY = 152;
-// Converting every longer prefix of a bracket makes a long line without a
-// closing bracket take time without end; nothing longer than this is a number.
-constexpr size_t kMaxBracketText = 32;
 
 uint8_t ToUpper(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -358,11 +358,10 @@ void PlaySystemSound(const TZavSound& sound) {
     ZavgSystem->PlaySound(sound);
 }
 
-// Seam: the name of the hero at run time (TZavgPlayer.ById, whose names the name
-// command and the name scene change) once the heroes at run time exist; until
-// then the database's name, whose lookup raises "Invalid Hero" alike.
+// The hero's name at run time, as the name command and the name scene left
+// it; "Invalid Hero" for an unknown id.
 std::string HeroName(int32_t id) {
-    return DbPlayer->ById(id).Name;
+    return ZavgPlayer->ById(id).Name();
 }
 
 // Seam: the party's gold (TZavgPartyInfo.Gold) once the party record exists;
@@ -371,10 +370,25 @@ int32_t PartyGold() {
     return 0;
 }
 
-// Seam: the party character's screen y (TZavgCharacter.ScreenY) once the map
-// characters exist; until then there is no party to avoid.
-std::optional<int32_t> PartyScreenY() {
-    return std::nullopt;
+// The number of a bracket: each longer start of it is converted in turn and
+// the last one that converts counts. A start that converts ends in a digit
+// (hexadecimal letters count), or in spaces that leave the shorter start's
+// number; and once a start ending in a digit fails, no longer start converts.
+// So the number is that of the last start ending in a digit before the first
+// one that fails, found by halving so that a bracket of any length costs
+// little; -1 when none converts.
+int32_t LastConvertingStart(const std::string& content) {
+    std::vector<size_t> digitEnds;
+    for (size_t i = 0; i < content.size(); ++i)
+        if (std::isxdigit(static_cast<unsigned char>(content[i]))) digitEnds.push_back(i + 1);
+    int value = 0;
+    const auto converts = [&](size_t length) {
+        return ParseInteger(content.substr(0, length), value);
+    };
+    const auto failing = std::partition_point(digitEnds.begin(), digitEnds.end(), converts);
+    if (failing == digitEnds.begin()) return -1;
+    converts(*std::prev(failing));
+    return value;
 }
 
 // A stored message position outside top, middle and bottom would put the
@@ -433,8 +447,7 @@ void TZavMessageWindow::BeginMessage() {
     } else {
         MessagePosition = ScreenPosition(options.Position);
         if (options.AvoidParty)
-            if (const auto partyY = PartyScreenY())
-                MessagePosition = AvoidingPosition(MessagePosition, *partyY);
+            MessagePosition = AvoidingPosition(MessagePosition, ZavgParty->ScreenY());
         Setup(0, MessagePosition * kMessageHeight, kScreenWidth, kMessageHeight, !WindowWasOpen);
         WindowWasOpen = true;
         if (options.Transparent != 0) {
@@ -468,17 +481,10 @@ void TZavMessageWindow::BeginMessage() {
 int32_t TZavMessageWindow::ReadBracketNumber(const std::string& text, size_t& pos) {
     if (pos >= text.size() || text[pos] != '[') return -1;
     ++pos;
-    int32_t number = -1;
-    std::string collected;
-    for (; pos < text.size() && text[pos] != ']'; ++pos) {
-        if (collected.size() == kMaxBracketText) continue;
-        collected += text[pos];
-        // Each longer start that converts replaces the number.
-        int value = 0;
-        if (ParseInteger(collected, value)) number = value;
-    }
-    ++pos;
-    return number;
+    const size_t close = std::min(text.find(']', pos), text.size());
+    const std::string content = text.substr(pos, close - pos);
+    pos = close + 1;
+    return LastConvertingStart(content);
 }
 
 void TZavMessageWindow::AddLine(const std::string& text) {

@@ -99,7 +99,7 @@ void TZavNameViewWindow::SetName(const std::string& name) {
         }
     const int32_t x = static_cast<int32_t>(48 + 16 * (Name.size() / 2));
     cursor_ = {x, 8, x + 12, 24};
-    CursorBlink = 0;
+    // The blink runs on: the cursor shows again when its count next comes round.
     Refresh();
 }
 
@@ -119,18 +119,21 @@ void TZavNameInputWindow::SetPage(int32_t page) {
     Refresh();
 }
 
+void TZavNameInputWindow::Refresh() {
+    TZavWindow::Refresh();
+    // Drawn at once with their shadow column, which lies past the cursor's cell.
+    for (int32_t index = 0; index < kColumns * kRows; ++index) {
+        const TRect cell = CursorRect(index);
+        DrawText(cell.Left, cell.Top, NameTableCell(Page, index % kColumns, index / kColumns), 0,
+                 true);
+    }
+}
+
 TRect TZavNameInputWindow::CursorRect(int32_t index) const {
     const int32_t column = index % kColumns, row = index / kColumns;
     const int32_t x = 24 * column + (column < 5 ? 8 : 14), y = 16 * row + 8;
     const bool label = NameTableCell(Page, column, row).rfind('<', 0) == 0;
     return {x, y, x + (label ? 36 : 12), y + 16};
-}
-
-void TZavNameInputWindow::DrawItem(int32_t, int32_t, int32_t index) {
-    // The text starts where the cursor does, not 4 pixels in as in a list.
-    const TRect cell = CursorRect(index);
-    DrawText(cell.Left, cell.Top, NameTableCell(Page, index % kColumns, index / kColumns), 0,
-             false);
 }
 
 void TZavNameInputWindow::SetCursor(int32_t column, int32_t row) {

@@ -38,7 +38,8 @@ public:
     void SetCursor(int32_t column, int32_t row);
     TRect CursorRect(int32_t index) const override;
     TRect ItemRect(int32_t index) const override { return CursorRect(index); }
-    void DrawItem(int32_t x, int32_t y, int32_t index) override;
+    // The cells are drawn straight into the window, not as list items.
+    void Refresh() override;
     void MoveCursor() override;
 
     int32_t Column() const { return ItemIndex % kColumns; }

@@ -367,8 +367,10 @@ TEST_F(ChipSetGraphicTest, AnalysisFindsPlacesEmptyAndOpaqueTiles) {
         bool opaque;
     } cases[] = {{0, true},     {1549, true}, {2999, true},   {3000, true},  {3149, true},
                  {4000, true},  {4599, true}, {5000, true},   {5009, false}, {5139, false},
-                 {5140, false}, {5143, true}, {3150, false},  {3999, false}, {4600, false},
-                 {4999, false}, {-1, false},  {100000, false}};
+                 {5140, false}, {5143, true}, {-1, false},    {100000, false},
+                 // Past the image's blocks the index reaches on into the table:
+                 // 3150 and 4600 are autotile 0 and 5000, 3999 and 4999 5004 and 5007.
+                 {3150, true},  {3999, true}, {4600, true},   {4999, true}};
     for (const auto& c : cases)
         EXPECT_EQ(graphic.IsLowerTileOpaque(c.tileId), c.opaque) << c.tileId;
 }
@@ -383,6 +385,8 @@ TEST_F(ChipSetGraphicTest, OneTransparentPixelMakesItsAreaNotOpaque) {
         {"lower water area", 47, 127, {0, 1000, 2000}, {3000}},
         {"animated column 1", 64, 127, {3050}, {0, 3000, 3100}},
         {"autotile 11's corner", 191, 255, {4550}, {4500, 3100}},
+        {"autotile 0's corner", 47, 191, {4000, 3150}, {4050, 3100}},
+        {"plain tile 5007", 223, 31, {5007, 4950, 4999}, {5006, 4900}},
         {"plain tile 5096", 303, 15, {5096}, {5095, 5097}},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "Canzovo.h"
 #include "GoldenBoard.h"
 #include "MapWorld.h"
 #include "OrvaneDraw.h"
@@ -125,6 +130,65 @@ TEST_F(MapWorld, ADiagonalStepNeedsOneOfItsTwoPaths) {
     EXPECT_EQ(party.Y, 4);
     EXPECT_EQ(party.StepProgress, 256);
 }
+
+TEST_F(MapWorld, ADiagonalStepTriesTheVerticalPathFirst) {
+    // Events below the party on the middle cell of each path: only the cells a
+    // test reaches have their characters updated.
+    AddEvent(1, 6, 5).Priority = 0;
+    AddEvent(2, 5, 4).Priority = 0;
+    Enter(5, 5);
+    const auto clearUpdates = [&] {
+        for (int32_t i = 0; i < map->CharacterCount(); ++i)
+            map->CharacterAt(i)->Updated = 0;
+    };
+    clearUpdates();
+    party.Move(4);
+    EXPECT_EQ(party.X, 6);
+    EXPECT_EQ(Event(2).Updated, 1);
+    EXPECT_EQ(Event(1).Updated, 0);
+
+    Wall(6, 4);
+    party.SetPosition(1, 5, 5);
+    clearUpdates();
+    party.Move(4); // the vertical path fails at its second leg, then the other is tried
+    EXPECT_EQ(party.StepProgress, 0);
+    EXPECT_EQ(Event(2).Updated, 1);
+    EXPECT_EQ(Event(1).Updated, 1);
+}
+
+// A step leaves its cell by the side it moves out of and enters the target by
+// the opposite side: plain upper tiles with one side closed.
+struct SideCase {
+    const char* what;
+    uint8_t origin, target;
+    int32_t fromX, fromY, direction;
+    bool moves;
+};
+
+class SideTest : public MapWorld, public ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(SideTest, AStepLeavesAndEntersByTheSidesItCrosses) {
+    const SideCase& c = GetParam();
+    ChipSet().UpperPassage[2] = c.origin;
+    ChipSet().UpperPassage[3] = c.target;
+    SetUpper(c.fromX, c.fromY, Upper(2));
+    SetUpper(6, 5, Upper(3));
+    Enter(c.fromX, c.fromY);
+    party.Move(c.direction);
+    EXPECT_EQ(party.StepProgress > 0, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SideTest,
+    ::testing::ValuesIn(std::vector<SideCase>{
+        {"origin closed on the right", kAll & ~pfRight, kAll, 5, 5, 1, false},
+        {"origin closed below", kAll & ~pfDown, kAll, 5, 5, 1, true},
+        {"target closed on the left", kAll, kAll & ~pfLeft, 5, 5, 1, false},
+        {"target closed on the right", kAll, kAll & ~pfRight, 5, 5, 1, true},
+        {"target closed on top, entered from above", kAll, kAll & ~pfUp, 6, 4, 2, false},
+        {"target closed on the left, entered from above", kAll, kAll & ~pfLeft, 6, 4, 2, true},
+    }),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(MapWorld, TheOneInFrontIsUpdatedFirstSoAFollowerKeepsUp) {
     AddEvent(1, 5, 5).Priority = 1;
@@ -292,6 +356,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenTest,
                              {7, 17, 87, 97},
                          }));
 
+TEST_F(MapWorld, OnAVerticallyLoopingMapScreenYStaysWithinTheMapsHeight) {
+    source.ScrollType = 1;
+    Enter(5, 5);
+    const auto screenY = [&](int32_t viewY, int32_t y) {
+        map->ViewY = viewY;
+        party.Y = y;
+        return party.ScreenY();
+    };
+    EXPECT_EQ(screenY(0, 13), 224);
+    EXPECT_EQ(screenY(0, 14), 0);         // 240 wraps to the top
+    EXPECT_EQ(screenY(256, 0), 0);
+    EXPECT_EQ(screenY(256 + 16, 0), 239); // -1 wraps to the bottom
+}
+
 TEST_F(MapWorld, IsOnScreenWithinAMarginOfTwoTiles) {
     Resize(60, 40);
     Enter(5, 5);
@@ -366,6 +444,29 @@ TEST_F(MapWorld, FaceTowardPrefersTheLongerAxisAndTheNearerCopyOnALoop) {
     EXPECT_EQ(toward(19, 6), 3);
 }
 
+TEST_F(MapWorld, FaceRandomAndTurnRandomSideFollowTheirDraws) {
+    Enter();
+    // Random (4): 0 up, 1 right, 2 left, 3 down; Random (2): 0 left, 1 right.
+    const uint8_t faced[4] = {0, 1, 3, 2};
+    std::set<int> draws;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        RandSeed = seed;
+        const int draw = Random(4);
+        draws.insert(draw);
+        RandSeed = seed;
+        party.FaceRandom();
+        EXPECT_EQ(party.MoveDirection, faced[draw]) << seed;
+
+        RandSeed = seed;
+        const bool right = Random(2) != 0;
+        RandSeed = seed;
+        party.MoveDirection = 0;
+        party.TurnRandomSide();
+        EXPECT_EQ(party.MoveDirection, right ? 1 : 3) << seed;
+    }
+    EXPECT_EQ(draws.size(), 4u);
+}
+
 TEST_F(MapWorld, DirectionBetweenGivesThePassageBitAcrossTheSeamToo) {
     Enter();
     EXPECT_EQ(C::DirectionBetween(5, 5, 6, 5), 2);
@@ -417,6 +518,21 @@ TEST_F(MapWorld, ASpinnerTurnsClockwiseAndAFixedGraphicDoesNotAnimate) {
     party.AnimationType = 1; // walks always
     Frames(8);
     EXPECT_EQ(party.AnimationPattern, 1);
+}
+
+TEST_F(MapWorld, APausedCharacterCountsOnlyFromNothingToOneUnlessItsRouteRuns) {
+    Enter(5, 5);
+    party.ScriptRunning = 1;
+    Frames(3);
+    EXPECT_EQ(party.MoveCounter, 1);
+    party.MoveCounter = 7;
+    Frame();
+    EXPECT_EQ(party.MoveCounter, 7);
+
+    party.StartMoveRoute(Route({mcPause, mcPause}), 1, false, false);
+    party.ScriptRunning = 1;
+    Frames(3); // the pause set the counter to 0 in the first
+    EXPECT_EQ(party.MoveCounter, 3);
 }
 
 TEST_F(MapWorld, AFlashFadesOverItsFrames) {
@@ -519,6 +635,87 @@ TEST_F(MapWorld, ASkippingRoutePassesABlockedStepOverInTheSameFrame) {
     EXPECT_EQ(party.RoutePosition, 0);
 }
 
+TEST_F(MapWorld, ASkippingRouteTakesBackTheTurnOfABlockedStepOrJump) {
+    Wall(6, 5);
+    Enter(5, 5); // facing down
+    party.StartMoveRoute(Route({mcMoveRight}), 8, false, true);
+    Frame();
+    EXPECT_EQ(party.MoveDirection, 2);
+    EXPECT_EQ(party.Facing, 2);
+    party.StartMoveRoute(Route({mcBeginJump, mcMoveRight, mcEndJump}), 8, false, true);
+    Frame();
+    EXPECT_EQ(party.Jumping, 0);
+    EXPECT_EQ(party.MoveDirection, 2);
+    EXPECT_EQ(party.Facing, 2);
+    // A route that waits for the step keeps the turn.
+    party.StartMoveRoute(Route({mcMoveRight}), 8, false, false);
+    Frame();
+    EXPECT_EQ(party.MoveDirection, 1);
+    EXPECT_EQ(party.Facing, 1);
+}
+
+TEST_F(MapWorld, ATurnStartsFromTheFacingAndAlwaysShowsEvenWithAFixedFacing) {
+    Enter(5, 5);
+    party.Facing = 0;
+    party.MoveDirection = 1; // as a forward step leaves it
+    party.StartMoveRoute(Route({mcTurnRight}), 8, false, false);
+    Frame();
+    EXPECT_EQ(party.Facing, 1); // right of up, not of right
+    party.FixedFacing = 1;
+    party.StartMoveRoute(Route({mcFaceLeft}), 8, false, false);
+    Frame();
+    EXPECT_EQ(party.Facing, 3);
+}
+
+TEST_F(MapWorld, MovingTowardOrAwayFromThePartyStepsAlongTheLongerAxis) {
+    AddEvent(1, 5, 8);
+    AddEvent(2, 9, 6);
+    Enter(5, 5);
+    Event(1).StartMoveRoute(Route({mcMoveTowardParty}), 8, false, false);
+    Event(2).StartMoveRoute(Route({mcMoveAwayFromParty}), 8, false, false);
+    Frame();
+    EXPECT_EQ(Event(1).X, 5);
+    EXPECT_EQ(Event(1).Y, 7);
+    EXPECT_EQ(Event(2).X, 10);
+    EXPECT_EQ(Event(2).Y, 6);
+}
+
+TEST_F(MapWorld, StartingARouteSetsTheIntervalOnlyForAFrequencyOtherThanTheSavedOne) {
+    Enter(5, 5);
+    party.MoveInterval = 5;
+    party.StartMoveRoute(Route({mcPause}), 2, false, false); // the party's own frequency
+    EXPECT_EQ(party.MoveInterval, 5);
+    party.StartMoveRoute(Route({mcPause}), 5, false, false);
+    EXPECT_EQ(party.MoveInterval, 16);
+    // A route that replaces another compares with the frequency from before both.
+    party.StartMoveRoute(Route({mcPause}), 2, false, false);
+    EXPECT_EQ(party.MoveInterval, 16);
+}
+
+TEST_F(MapWorld, APlaySoundCommandPlaysItsSoundAtItsVolumeTempoAndBalance) {
+    LoadCanzovo(TALMOR_BUILD_DIR);
+    game.Write("Sound/Bell.wav", "RIFF");
+    Enter(5, 5);
+    TZavMoveRouteItem bell;
+    bell.Code = mcPlaySound;
+    bell.SoundName = "Bell";
+    bell.Volume = 90;
+    bell.Tempo = 110;
+    bell.Balance = 30;
+    TByteWriter packed;
+    bell.WriteTo(packed);
+    party.StartMoveRoute(packed.Bytes(), 8, false, false);
+    Frame();
+    UnloadCanzovo();
+    const std::string call = "CanzovoPlaySoundEx " +
+                             std::filesystem::canonical(game.Path() / "Sound/Bell.wav").string() +
+                             " 90 110 30";
+    const auto& lines = session.Platform().TraceLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.ends_with(call); }),
+              1);
+}
+
 TEST_F(MapWorld, AJumpTakesItsDirectionsUpToItsEndAndNeverHappensWithoutOne) {
     Enter(5, 5);
     party.StartMoveRoute(Route({mcBeginJump, mcMoveRight, mcMoveRight, mcMoveDown, mcPause,
@@ -603,8 +800,11 @@ TEST_F(MapWorld, ChangeGraphicLoadsTheCharSetIntoTheMapsCache) {
     EXPECT_EQ(party.CharSetName, "Walker");
     EXPECT_EQ(party.CharSetIndex, 4);
     EXPECT_GE(loaded.CharSetGraphic.IndexOf("walker"), 0);
-    party.SetGraphic("", 2); // the tile graphic: nothing to load
+    party.SetGraphic("", 2); // the tile graphic: its empty name is cached as well
     EXPECT_EQ(party.CharSetIndex, 2);
+    const int empty = loaded.CharSetGraphic.IndexOf("");
+    ASSERT_GE(empty, 0);
+    EXPECT_EQ(loaded.CharSetGraphic.InUse[empty], 1);
     EXPECT_NE(Raised([&] { party.SetGraphic("Missing", 0); }), "no exception");
 }
 
@@ -741,6 +941,38 @@ TEST_F(MapWorld, CharactersAreDrawnOnTheMapFromTheirCellsAndTiles) {
     for (int32_t i = 0; i < map->CharacterCount(); ++i)
         map->CharacterAt(i)->Draw();
     EXPECT_TRUE(MatchesGolden(board, "game", "characters_on_map"));
+}
+
+TEST_F(MapWorld, OnASmallMapThatLoopsBothWaysACharacterShowsInEachCornerCopy) {
+    game.Write("CharSet/People.png", CharSetImage());
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    draw->Board = std::make_unique<TOrvaneBoard>();
+    draw->Board->SetSize(320, 240);
+    TOrvaneBoard& board = *draw->Board;
+    // The cell of the party at (1, 1), 24 by 32 above its anchor (24, 32), and
+    // again a map's width (160) and height (128) away.
+    const auto drawnAt = [&](int32_t dx, int32_t dy) {
+        bool inked = false;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 12; x < 36; ++x) {
+                if (board.RowPointer(y + dy)[x + dx] != board.RowPointer(y)[x]) return false;
+                inked = inked || board.RowPointer(y)[x] != 0;
+            }
+        return inked;
+    };
+    Resize(10, 8);
+    for (uint8_t scrollType : {3, 2}) {
+        source.ScrollType = scrollType;
+        Enter(1, 1);
+        map->ViewX = 0;
+        map->ViewY = 0;
+        party.SetGraphic("People", 7);
+        board.Clear();
+        party.Draw();
+        EXPECT_TRUE(drawnAt(160, 0)) << +scrollType;
+        EXPECT_EQ(drawnAt(0, 128), scrollType == 3) << +scrollType;
+        EXPECT_EQ(drawnAt(160, 128), scrollType == 3) << +scrollType;
+    }
 }
 
 } // namespace

@@ -226,14 +226,32 @@ TEST_F(MapWorld, ASwitchSetByAPagesRouteStopsTheRouteWhenThePageChanges) {
 }
 
 TEST_F(MapWorld, ReleasingTheFacingLeavesItFixedOnAPageThatFixesIt) {
-    AddEvent(1, 3, 3).AnimationType = 3;
-    AddEvent(2, 5, 3);
+    // Animation types 2, 3 and 4 fix the facing; 5 spins and 0 walks.
+    const uint8_t types[] = {2, 3, 4, 5, 0};
+    for (int32_t id = 1; id <= 5; ++id)
+        AddEvent(id, 2 * id, 3).AnimationType = types[id - 1];
     Enter();
-    Event(1).StartMoveRoute(Route({mcReleaseFacing}), 8, false, false);
-    Event(2).StartMoveRoute(Route({mcFixFacing, mcReleaseFacing}), 8, false, false);
+    for (int32_t id = 1; id <= 5; ++id)
+        Event(id).StartMoveRoute(Route({mcFixFacing, mcReleaseFacing}), 8, false, false);
     Frame();
-    EXPECT_EQ(Event(1).FixedFacing, 1);
-    EXPECT_EQ(Event(2).FixedFacing, 0);
+    for (int32_t id = 1; id <= 5; ++id)
+        EXPECT_EQ(Event(id).FixedFacing, id <= 3 ? 1 : 0) << "animation type " << +types[id - 1];
+}
+
+TEST_F(MapWorld, AForcedRouteThatTurnsOffItsOwnPageEndsTheEventsMovementThere) {
+    TZavEventPageItem& page = AddEvent(1, 3, 3);
+    page.Condition.Flags = TZavEventCondition::kSwitchA;
+    page.Condition.SwitchA = 5;
+    page.Trigger = 3; // auto start: it would ask to start after its route
+    page.MoveType = 1;
+    page.SetScript(ScriptOf({ecComment}));
+    system.SetSwitch(5, true);
+    Enter();
+    Event(1).StartMoveRoute(Route({mcSwitchOff, 5}), 8, false, false);
+    Frame();
+    EXPECT_EQ(Event(1).PageId(), 0);
+    EXPECT_EQ(Event(1).StartRequested, 0);
+    EXPECT_EQ(Event(1).X, 3);
 }
 
 // ---------------------------------------------------------------- starts

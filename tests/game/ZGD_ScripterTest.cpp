@@ -467,6 +467,20 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{ecMessageLine, true, 0, false, true},
                       GateCase{ecWait, true, 0, false, true}));
 
+TEST_F(Interpreter, EveryWindowGatedLineWaitsWhileTheWindowIsShownEvenInTheFrameItBeganToClose) {
+    scene.shown = true;
+    scene.closing = 1;
+    scene.wasOpen = true;
+    for (const int32_t code :
+         {ecBattle, ecShop, ecNameInput, ecTeleport, ecTeleportByVariables, ecEraseScreen,
+          ecShowScreen, ecShowPicture, ecMovePicture, ecErasePicture, ecPlayMovie,
+          ecOpenSaveScreen, ecOpenMenu, ecGameOver, ecReturnToTitle}) {
+        main.StartScript(0, Script({{code}, {ecEndOfScript}}));
+        EXPECT_FALSE(main.ExecuteCommand()) << code;
+        EXPECT_EQ(main.TopFrame().InstructionPointer, 0) << code;
+    }
+}
+
 TEST_F(Interpreter, TheEscapeRuleEndsTheFrameOnlyWhenTheBattleWroteEscape) {
     const TZavEventScriptList script = Script({{kMark, 0, {1}}, {ecEndOfScript}});
     for (uint8_t result : {0, 1, 2}) {

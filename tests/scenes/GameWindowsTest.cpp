@@ -285,6 +285,22 @@ TEST_F(Windows, AScrollTakesFourUpdatesWithoutReadingKeysOrShowingTheCursor) {
     EXPECT_EQ(window.TopRow, 2);
 }
 
+TEST_F(Windows, ASetupInTheMiddleOfAScrollShowsTheNewListInPlace) {
+    ListWindow window;
+    window.bars = true;
+    Open(window, 1, 10, 160, 64);
+    window.SetActive(true);
+    window.SetIndex(2);
+    input->Repeated = ibDown;
+    window.Update();
+    input->Repeated = 0;
+    ASSERT_EQ(window.ScrollOffset, -12);
+    Open(window, 1, 10, 160, 64); // a window without a cursor would never finish the scroll
+    EXPECT_EQ(window.ScrollOffset, 0);
+    window.Draw();
+    EXPECT_EQ(At(window.ComposedSheet, 8, 8), kBarFirst);
+}
+
 TEST_F(Windows, SetIndexKeepsToTheItemsAndScrollsTheCursorIntoView) {
     ListWindow window;
     Open(window, 1, 10, 160, 64);
@@ -356,15 +372,22 @@ TEST_F(Windows, TheActiveCursorBlinksEveryTenFramesAndAnInactiveOneShowsItsSecon
 // ---------------------------------------------------------------- the ring while scrolling
 
 // Every row of the view shows the item row that lies there in a list laid out
-// in one long strip, seen from TopRow x 16 + ScrollOffset, in both columns.
+// in one long strip, seen from TopRow x 16 + ScrollOffset, in both columns;
+// except that while a scroll down brings the top row to the ring's first slot,
+// the row leaving at the top shows as bare skin.
 void ExpectStripView(const ListWindow& window, const std::string& where) {
     const int32_t view = window.TopRow * 16 + window.ScrollOffset;
+    const bool leavingRowBare =
+        window.ScrollOffset < 0 && window.TopRow % (window.VisibleRows + 1) == 0;
     for (int32_t y = 8; y < 8 + window.VisibleRows * 16; ++y) {
         const int32_t row = (view + y - 8) / 16;
         for (int32_t c = 0; c < window.Columns; ++c) {
             const int32_t index = row * window.Columns + c;
             const uint8_t pixel = At(window.ComposedSheet, c * window.ColumnWidth + 8, y);
-            if (index < window.ItemCount)
+            if (leavingRowBare && row < window.TopRow)
+                ASSERT_EQ(pixel, At(window.BackgroundSheet, c * window.ColumnWidth + 8, y))
+                    << where << " y " << y << " column " << c;
+            else if (index < window.ItemCount)
                 ASSERT_EQ(pixel, kBarFirst + index) << where << " y " << y << " column " << c;
             else
                 ASSERT_LT(pixel, kBarFirst) << where << " y " << y << " column " << c;
@@ -378,7 +401,7 @@ struct RingCase {
 
 class RingScroll : public Windows, public ::testing::WithParamInterface<RingCase> {};
 
-TEST_P(RingScroll, EveryFrameOfEveryScrollShowsTheRowsInOrder) {
+TEST_P(RingScroll, EveryFrameShowsTheRowsInOrderButARowLeavingTheLastSlotGoesAtOnce) {
     const RingCase& c = GetParam();
     ListWindow window;
     window.bars = true;

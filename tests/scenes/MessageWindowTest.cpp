@@ -21,6 +21,10 @@
 #include "SystemSkin.h"
 #include "ZD_Player.h"
 #include "ZD_System.h"
+#include "ZD_Map.h"
+#include "ZGD_Map.h"
+#include "ZGD_Party.h"
+#include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
 
@@ -47,7 +51,11 @@ protected:
         db.BuzzerSound.FileName = "Buzzer";
         DbPlayer->GetOrCreate(1).Name = "Alex";
         DbPlayer->GetOrCreate(2).Name = "Brea";
+        ZavgPlayer->Reset();
+        players = ZavgPlayer;
         ZavgSystem->SceneRequest = snField;
+        // Only the placement test builds a party character to avoid.
+        ZavgSystem->MessageOptions.AvoidParty = 0;
         PaintSkin(SystemGraphic->Sheet);
         input = MultiInput;
         draw->Board = std::make_unique<TOrvaneBoard>();
@@ -125,6 +133,7 @@ protected:
     TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
     std::optional<TZavGameContext> context;
     TMultiInput* input = nullptr;
+    TZavgPlayer* players = nullptr;
 };
 
 // ---------------------------------------------------------------- preparing lines
@@ -173,11 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x5C as the second byte of a double-byte character is no code.
         {"DoubleByteWithBackslashTrail", "\x83\x5CN[1]", "\x83\x5CN[1]"},
         {"DoubleByteCutAtTheEnd", "a\x83", "a\x83"},
+        {"VariableOfTheStartBeforeASpaceInside", "\\V[3 12]", "-42"},
+        // Every start converts, however long: leading zeros do not stop it.
+        {"VariableAfterLeadingZeros", "\\V[" + std::string(31, '0') + "12]", "7"},
+        {"VariableAfterManyLeadingZeros", "\\V[" + std::string(200000, '0') + "12]", "7"},
         // A bracket far longer than any number converts only its start, quickly.
         {"LongBracket", "\\V[" + std::string(200000, '1') + "]x", "0x"},
         {"LongBracketNeverClosed", "\\V[" + std::string(200000, 'x'), "0"},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Messages, AHeroIsNamedAsTheGameRenamedIt) {
+    players->ById(1).SetName("Zed");
+    TZavMessageWindow window{*ZavgSystem};
+    Begin(window, {"\\N[1] and \\N[2]"});
+    EXPECT_EQ(window.Lines[0], "Zed and Brea");
+}
 
 TEST_F(Messages, AnUnknownHeroOrAMissingBracketRaisesInvalidHero) {
     TZavMessageWindow window{*ZavgSystem};
@@ -428,6 +448,20 @@ TEST_F(Messages, AvoidingThePartyMovesAMessageAwayFromIt) {
                          Case{2, 151, 2}, Case{2, 152, 0}, Case{1, 232, 0}, Case{1, 100, 2}})
         EXPECT_EQ(TZavMessageWindow::AvoidingPosition(c.position, c.screenY), c.placed)
             << c.position << " at " << c.screenY;
+}
+
+TEST_F(Messages, AvoidingThePartyReadsWhereTheFieldShowsIt) {
+    ZavgSystem->MessageOptions.AvoidParty = 1;
+    ZavgSystem->MessageOptions.Position = 1;
+    ZavgMap->ViewY = 2 * 256; // two tiles down: the party stands 32 pixels higher on the screen
+    TZavMessageWindow window{*ZavgSystem};
+    std::vector<int32_t> tops;
+    for (int32_t y : {8, 9, 10, 11}) { // screen y 112, 128, 144, 160
+        ZavgParty->Y = y;
+        window.BeginMessage();
+        tops.push_back(window.WindowY);
+    }
+    EXPECT_EQ(tops, (std::vector<int32_t>{160, 80, 80, 0}));
 }
 
 TEST_F(Messages, TheTransparentOptionLeavesOnlyTextCursorAndFaceInTheField) {

@@ -150,6 +150,55 @@ TEST_F(NameEntry, SixCharactersFillTheNameTheCursorJumpsToAcceptAndASeventhBuzze
     EXPECT_EQ(session.Platform().Frame(), 10); // and the fade out
 }
 
+TEST_F(NameEntry, ACancelInTheFrameOfTheAcceptIsDroppedByTheFadeOut) {
+    Open(2, 0, true);
+    scene.InputWindow.SetCursor(8, 8);
+    Press(ibDecision | ibCancel);
+    EXPECT_EQ(players->ById(2).Name(), kKa + kA);
+    EXPECT_EQ(system->SceneRequest, 0);
+    EXPECT_EQ(Sounds(), Strings{"Decision"});
+}
+
+TEST_F(NameEntry, TypingLeavesTheViewsCursorToItsBlink) {
+    Open(1, 0, false);
+    const int32_t blink = scene.ViewWindow.CursorBlink;
+    Press(ibDecision);
+    EXPECT_EQ(scene.ViewWindow.CursorBlink, blink + 1);
+    // The refresh took the cursor away; it shows when the count comes round.
+    const TRect cursor = scene.ViewWindow.CursorRect(0);
+    const auto cursorShown = [&] {
+        const TZavNameViewWindow& view = scene.ViewWindow;
+        return view.ComposedSheet.RowPointer(cursor.Top)[cursor.Left + 2] !=
+               view.BackgroundSheet.RowPointer(cursor.Top)[cursor.Left + 2];
+    };
+    EXPECT_FALSE(cursorShown());
+    while (scene.ViewWindow.CursorBlink % 10 != 0) {
+        scene.Update();
+        EXPECT_FALSE(cursorShown());
+    }
+    scene.Update();
+    EXPECT_TRUE(cursorShown());
+}
+
+TEST_F(NameEntry, TheTableCellsKeepTheirShadowColumnPastTheCursorsCell) {
+    Open(1, 0, false);
+    for (int32_t page : {0, 1}) {
+        scene.InputWindow.SetPage(page);
+        const TZavNameInputWindow& table = scene.InputWindow;
+        int inked = 0;
+        for (int32_t index = 0; index < 90; ++index) {
+            const TRect cell = table.CursorRect(index);
+            for (int32_t y = cell.Top + 2; y < cell.Top + 15; ++y) {
+                const uint8_t ink = table.ContentsSheet.RowPointer(y)[cell.Right];
+                if (ink == 0) continue;
+                ++inked;
+                EXPECT_EQ(table.ComposedSheet.RowPointer(y)[cell.Right], ink) << page << " " << index;
+            }
+        }
+        EXPECT_GT(inked, 0) << page;
+    }
+}
+
 TEST_F(NameEntry, AcceptingAnEmptyNameRestoresTheCurrentOneAndStays) {
     Open(2, 0, false);
     scene.InputWindow.SetCursor(8, 8);
@@ -262,7 +311,10 @@ TEST_F(NameEntry, PictureTheSceneWithAFaceATypedNameAndTheCursorOnAKana) {
     Open(1, 0, false);
     PressTimes(ibDecision, 2);
     scene.InputWindow.SetCursor(5, 3);
-    scene.Update(); // the frame after typing shows the view's cursor again
+    // Until the view's cursor shows again.
+    do
+        scene.Update();
+    while (scene.ViewWindow.CursorBlink % 10 != 1);
     scene.Draw();
     // Face 5 is the second of the lower row of the set.
     EXPECT_EQ(draw->Board->RowPointer(16)[40], (150 >> 3) << 11 | (200 >> 2) << 5 | 100 >> 3);
