@@ -134,8 +134,10 @@ template <BlitMode M>
 TALMOR_AVX2 void PutRect(uint16_t* d, ptrdiff_t destPitch, const uint8_t* s,
                          ptrdiff_t sourcePitch, int64_t width, int64_t height,
                          const uint16_t* colors, int alpha) {
-    // A negative opacity wraps the scalar arithmetic in ways 16-bit lanes do not.
-    if (M == BlitMode::Blend && alpha < 1)
+    // A plain opaque copy is bound by its table loads, which the scalar loop
+    // issues as fast; a negative opacity wraps the scalar arithmetic in ways
+    // 16-bit lanes do not.
+    if (M == BlitMode::Opaque || (M == BlitMode::Blend && alpha < 1))
         return ScalarBlitKernels().DrawRect[static_cast<int>(M)](d, destPitch, s, sourcePitch,
                                                                  width, height, colors, alpha);
     const TWeights w = WeightsOf(alpha);
@@ -162,7 +164,8 @@ TALMOR_AVX2_STEP void Mapped16(uint16_t* d, const uint8_t* row, const int* map,
 template <BlitMode M>
 TALMOR_AVX2 void PutMappedSpan(uint16_t* d, const uint8_t* row, const int* map, int64_t n,
                                const uint16_t* colors, int alpha) {
-    if (M == BlitMode::Blend && alpha < 1)
+    // Short rows without blending gain less than their tails cost.
+    if ((M == BlitMode::Blend && alpha < 1) || (M != BlitMode::Blend && n < 32))
         return ScalarBlitKernels().DrawMapped[static_cast<int>(M)](d, row, map, n, colors, alpha);
     const TWeights w = WeightsOf(alpha);
     const int64_t body = n & ~int64_t{15};
