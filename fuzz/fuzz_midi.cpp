@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../src/canzovo/Mixer.h"
-#include "../src/platform/Exception.h"
-#include "../src/platform/MidiFile.h"
+#include "Exception.h"
+#include "Mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../src/canzovo/WaveDecoder.h"
-#include "../src/platform/Exception.h"
-#include "../src/platform/WaveFile.h"
+#include "Exception.h"
+#include "FormatError.h"
+#include "WaveDecoder.h"
+#include "WaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
-        platform::WaveFile::ReadHeader(bytes);
-    } catch (const Exception&) {
+        soundfiles::WaveFile::ReadHeader(bytes);
+    } catch (const soundfiles::FormatError&) {
     }
     try {
         canzovo::DecodeWave(bytes, 11025);

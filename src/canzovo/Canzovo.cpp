@@ -1,4 +1,4 @@
-// The sound library: the 25 entry points over one SoundEngine.
+// The sound library: its entry points over one SoundEngine.
 //
 // Music is a MIDI file (played by FluidSynth with a General MIDI SoundFont) or
 // a WAVE file, recognised by its content; it always repeats from its start.
@@ -44,7 +44,7 @@ template <typename F> int Call(F&& f) {
 extern "C" {
 
 int CanzovoGetVersion(void) {
-    return 0x100;
+    return CanzovoVersion;
 }
 
 int CanzovoCreate(void) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Exception.h"
+#include "FormatError.h"
+
 namespace canzovo {
 
 int64_t MulDiv(int64_t a, int64_t b, int64_t c) {
@@ -16,14 +19,18 @@ int64_t MulDivUp(int64_t a, int64_t b, int64_t c) {
 
 std::shared_ptr<const MidiSong> MidiSong::Prepare(std::string_view bytes, int outputRate) {
     auto song = std::make_shared<MidiSong>();
-    song->file = platform::MidiFile::Read(bytes);
+    try {
+        song->file = soundfiles::MidiFile::Read(bytes);
+    } catch (const soundfiles::FormatError& error) {
+        throw Exception(error.what());
+    }
     song->rate = outputRate;
     const int64_t unitsPerSecond = song->file.UnitsPerMicrosecond() * 1000000;
     const auto frameOf = [&](uint32_t tick) {
         return MulDiv(song->file.UnitsAt(tick), outputRate, unitsPerSecond);
     };
     song->eventFrames.reserve(song->file.Events().size());
-    for (const platform::MidiEvent& e : song->file.Events())
+    for (const soundfiles::MidiEvent& e : song->file.Events())
         song->eventFrames.push_back(frameOf(e.tick));
     song->endFrame = std::max<int64_t>(frameOf(song->file.EndTick()), 1);
     return song;

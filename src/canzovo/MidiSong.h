@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../platform/MidiFile.h"
+#include "MidiFile.h"
 
 namespace canzovo {
 
@@ -23,7 +23,7 @@ struct MidiSong {
     // The tick sounding at a frame of the song.
     uint32_t TickAtFrame(int64_t frame) const;
 
-    platform::MidiFile file;
+    soundfiles::MidiFile file;
     int rate = 0;
     std::vector<int64_t> eventFrames; // one for each of file.Events()
     int64_t endFrame = 0;             // one pass, at least one frame

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "../platform/Exception.h"
-#include "../platform/MidiFile.h"
-#include "../platform/WaveFile.h"
 #include "AudioOutput.h"
-#include "CanzovoExports.h"
+#include "CanzovoEntries.h"
+#include "Exception.h"
+#include "MidiFile.h"
 #include "Synthesizer.h"
+#include "WaveFile.h"
 
 namespace canzovo {
 namespace {
@@ -134,9 +134,9 @@ bool SoundEngine::PlayMusic(const std::string& path) {
     auto payload = std::make_unique<Payload>();
     try {
         const std::string bytes = ReadFile(path);
-        if (platform::MidiFile::LooksLike(bytes) && midiReady_)
+        if (soundfiles::MidiFile::LooksLike(bytes) && midiReady_)
             payload->song = MidiSong::Prepare(bytes, Rate());
-        else if (platform::WaveFile::LooksLike(bytes) && waveReady_)
+        else if (soundfiles::WaveFile::LooksLike(bytes) && waveReady_)
             payload->pcm = DecodeWave(bytes, Rate());
         else
             throw Exception("Not a music file " + path);

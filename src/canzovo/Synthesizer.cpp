@@ -56,7 +56,7 @@ Synthesizer::~Synthesizer() {
     if (settings_) delete_fluid_settings(settings_);
 }
 
-void Synthesizer::Send(const platform::MidiEvent& e, const platform::MidiFile& file) {
+void Synthesizer::Send(const soundfiles::MidiEvent& e, const soundfiles::MidiFile& file) {
     const int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
     case 0x80:

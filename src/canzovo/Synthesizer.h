@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "../platform/MidiFile.h"
+#include "MidiFile.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
@@ -21,7 +21,7 @@ public:
     static std::unique_ptr<Synthesizer> Create(int rate);
     ~Synthesizer();
 
-    void Send(const platform::MidiEvent& event, const platform::MidiFile& file);
+    void Send(const soundfiles::MidiEvent& event, const soundfiles::MidiFile& file);
     // Releases every held note (their sound dies away as it would).
     void ReleaseAllNotes();
     // Silences everything and returns every channel to its initial state.

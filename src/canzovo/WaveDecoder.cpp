@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "../platform/Exception.h"
-#include "../platform/WaveFile.h"
+#include "ByteOrder.h"
+#include "Exception.h"
+#include "WaveFile.h"
 
 namespace canzovo {
 namespace {
@@ -18,13 +19,6 @@ struct WaveBuffer {
 // Converted sound beyond this is refused: about 50 minutes at 44.1 kHz in stereo.
 constexpr uint64_t kLargestSound = uint64_t{512} << 20;
 
-uint32_t Little32(const std::string& s, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 4; i-- > 0;)
-        v = v << 8 | static_cast<uint8_t>(s[at + i]);
-    return v;
-}
-
 // The file with a chunk that claims more bytes than follow it cut to what does
 // follow. SDL allocates a chunk's claimed length before it reads, so a few
 // damaged bytes could ask for gigabytes; what it decodes stays the same.
@@ -33,7 +27,7 @@ std::string WithHonestChunkLengths(std::string_view bytes) {
     size_t at = 12;
     while (file.size() >= at + 8) {
         const uint64_t left = file.size() - at - 8;
-        uint64_t length = Little32(file, at + 4);
+        uint64_t length = soundfiles::Little32(file, at + 4);
         if (length > left) {
             length = left;
             for (size_t i = 0; i < 4; ++i)
@@ -49,7 +43,7 @@ std::string WithHonestChunkLengths(std::string_view bytes) {
 std::shared_ptr<const Pcm> DecodeWave(std::string_view original, int outputRate) {
     // SDL would also take a file without its RIFF header; it is damaged, and the
     // headless recorder could not time it, so it is refused here.
-    if (!platform::WaveFile::LooksLike(original)) throw Exception("Not a WAVE file");
+    if (!soundfiles::WaveFile::LooksLike(original)) throw Exception("Not a WAVE file");
     if (original.size() > INT32_MAX) throw Exception("The sound is too large");
     const std::string bytes = WithHonestChunkLengths(original);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

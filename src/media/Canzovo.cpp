@@ -1,5 +1,7 @@
 #include "Canzovo.h"
 
+#include <iterator>
+
 #include "Platform.h"
 #include "RuntimeData.h"
 
@@ -7,47 +9,38 @@ namespace {
 
 constexpr const char* kLibraryName = "libcanzovo.so";
 
-using NoArgs = int (*)();
-using IntArg = int (*)(int);
-using PathArg = int (*)(const char*);
-using SoundExArgs = int (*)(const char*, int, int, int);
-
-// The entry points in the library's table order.
-enum Entry {
-    eGetVersion, eCreate, eRelease, eInitMidi, eInitWave, eTermMidi, eTermWave,
-    eCheckValidMidi, eCheckValidWave, eFadeInMusic, eFadeOutMusic, eSetMusicVolume,
-    eSetMusicSpeed, eSetMusicPanpot, ePlayMusic, eStopMusic, eGetMusicPlaying,
-    eGetMusicLooping, ePlaySound, ePlaySoundEx, eStopSound, eCacheSound, eReserveSound,
-    eCancelSound, eGetMidiTick, eEntryCount
-};
-
-const char* const kEntryNames[eEntryCount] = {
-    "CanzovoGetVersion",     "CanzovoCreate",          "CanzovoRelease",
-    "CanzovoInitMidi",       "CanzovoInitWave",        "CanzovoTermMidi",
-    "CanzovoTermWave",       "CanzovoCheckValidMidi",  "CanzovoCheckValidWave",
-    "CanzovoFadeInMusic",    "CanzovoFadeOutMusic",    "CanzovoSetMusicVolume",
-    "CanzovoSetMusicSpeed",  "CanzovoSetMusicPanpot",  "CanzovoPlayMusic",
-    "CanzovoStopMusic",      "CanzovoGetMusicPlaying", "CanzovoGetMusicLooping",
-    "CanzovoPlaySound",      "CanzovoPlaySoundEx",     "CanzovoStopSound",
-    "CanzovoCacheSound",     "CanzovoReserveSound",    "CanzovoCancelSound",
-    "CanzovoGetMidiTick",
-};
+// The library's function type for each entry.
+namespace library {
+#define LIBRARY_FUNCTION(name, parameters, arguments) using name = int(*) parameters;
+CANZOVO_ENTRIES(LIBRARY_FUNCTION, const char*)
+#undef LIBRARY_FUNCTION
+} // namespace library
 
 void* g_library = nullptr;
-void* g_entries[eEntryCount] = {};
+void* g_entries[std::size(kCanzovoEntryNames)] = {};
 
-template <typename F, typename... Args> int Call(Entry e, Args... args) {
-    auto f = reinterpret_cast<F>(g_entries[e]);
-    return f ? f(args...) : 0;
+// A path as the library receives it, kept alive for the length of the call. A
+// name that no search found reaches the library as an empty path, which it
+// refuses: it must not open anything outside the game and package folders.
+struct LibraryPath {
+    std::string path;
+    operator const char*() const { return path.c_str(); }
+};
+LibraryPath ForLibrary(const std::string& path) {
+    return {IsGameFile(path) ? path : ""};
+}
+int ForLibrary(int value) {
+    return value;
 }
 
-int CallNoArgs(Entry e) { return Call<NoArgs>(e); }
-int CallInt(Entry e, int v) { return Call<IntArg>(e, v); }
-// A name that no search found reaches the library as an empty path, which it
-// refuses: it must not open anything outside the game and package folders.
-std::string GamePath(const std::string& path) { return IsGameFile(path) ? path : ""; }
-
-int CallPath(Entry e, const std::string& path) { return Call<PathArg>(e, GamePath(path).c_str()); }
+// Calls an entry through its pointer of type F; 0 when the library lacks it.
+template <typename F> struct EntryCall {
+    CanzovoEntry entry;
+    template <typename... Args> int operator()(const Args&... args) const {
+        const auto f = reinterpret_cast<F>(g_entries[static_cast<int>(entry)]);
+        return f ? f(ForLibrary(args)...) : 0;
+    }
+};
 
 } // namespace
 
@@ -58,7 +51,8 @@ void LoadCanzovo(const std::string& dir) {
     platform::Platform& p = platform::Get();
     g_library = p.LoadLibrary(path);
     if (!g_library) return;
-    for (int i = 0; i < eEntryCount; ++i) g_entries[i] = p.GetProcAddress(g_library, kEntryNames[i]);
+    for (size_t i = 0; i < std::size(g_entries); ++i)
+        g_entries[i] = p.GetProcAddress(g_library, kCanzovoEntryNames[i]);
 }
 
 bool CanzovoLoaded() { return g_library != nullptr; }
@@ -70,30 +64,9 @@ void UnloadCanzovo() {
     g_library = nullptr;
 }
 
-int CanzovoGetVersion() { return CallNoArgs(eGetVersion); }
-int CanzovoCreate() { return CallNoArgs(eCreate); }
-int CanzovoRelease() { return CallNoArgs(eRelease); }
-int CanzovoInitMidi() { return CallNoArgs(eInitMidi); }
-int CanzovoInitWave() { return CallNoArgs(eInitWave); }
-int CanzovoTermMidi() { return CallNoArgs(eTermMidi); }
-int CanzovoTermWave() { return CallNoArgs(eTermWave); }
-int CanzovoCheckValidMidi() { return CallNoArgs(eCheckValidMidi); }
-int CanzovoCheckValidWave() { return CallNoArgs(eCheckValidWave); }
-int CanzovoFadeInMusic(int milliseconds) { return CallInt(eFadeInMusic, milliseconds); }
-int CanzovoFadeOutMusic(int milliseconds) { return CallInt(eFadeOutMusic, milliseconds); }
-int CanzovoSetMusicVolume(int volume) { return CallInt(eSetMusicVolume, volume); }
-int CanzovoSetMusicSpeed(int tempo) { return CallInt(eSetMusicSpeed, tempo); }
-int CanzovoSetMusicPanpot(int balance) { return CallInt(eSetMusicPanpot, balance); }
-int CanzovoPlayMusic(const std::string& path) { return CallPath(ePlayMusic, path); }
-int CanzovoStopMusic() { return CallNoArgs(eStopMusic); }
-int CanzovoGetMusicPlaying() { return CallNoArgs(eGetMusicPlaying); }
-int CanzovoGetMusicLooping() { return CallNoArgs(eGetMusicLooping); }
-int CanzovoPlaySound(const std::string& path) { return CallPath(ePlaySound, path); }
-int CanzovoPlaySoundEx(const std::string& path, int volume, int tempo, int balance) {
-    return Call<SoundExArgs>(ePlaySoundEx, GamePath(path).c_str(), volume, tempo, balance);
-}
-int CanzovoStopSound() { return CallNoArgs(eStopSound); }
-int CanzovoCacheSound(const std::string& path) { return CallPath(eCacheSound, path); }
-int CanzovoReserveSound(const std::string& path) { return CallPath(eReserveSound, path); }
-int CanzovoCancelSound(const std::string& path) { return CallPath(eCancelSound, path); }
-int CanzovoGetMidiTick() { return CallNoArgs(eGetMidiTick); }
+#define BRIDGE_ENTRY(name, parameters, arguments)                                                  \
+    int Canzovo##name parameters {                                                                 \
+        return EntryCall<library::name>{CanzovoEntry::name} arguments;                             \
+    }
+CANZOVO_ENTRIES(BRIDGE_ENTRY, const std::string&)
+#undef BRIDGE_ENTRY

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "CanzovoEntries.h"
+
 // The bridge to the sound library, loaded at run time. Each call goes to the
 // library's entry point of the same name; an entry the library lacks does
 // nothing and gives 0.
@@ -12,28 +14,8 @@ void LoadCanzovo(const std::string& dir);
 bool CanzovoLoaded();
 void UnloadCanzovo();
 
-int CanzovoGetVersion();
-int CanzovoCreate();
-int CanzovoRelease();
-int CanzovoInitMidi();
-int CanzovoInitWave();
-int CanzovoTermMidi();
-int CanzovoTermWave();
-int CanzovoCheckValidMidi();
-int CanzovoCheckValidWave();
-int CanzovoFadeInMusic(int milliseconds);
-int CanzovoFadeOutMusic(int milliseconds);
-int CanzovoSetMusicVolume(int volume);
-int CanzovoSetMusicSpeed(int tempo);
-int CanzovoSetMusicPanpot(int balance);
-int CanzovoPlayMusic(const std::string& path);
-int CanzovoStopMusic();
-int CanzovoGetMusicPlaying();
-int CanzovoGetMusicLooping();
-int CanzovoPlaySound(const std::string& path);
-int CanzovoPlaySoundEx(const std::string& path, int volume, int tempo, int balance);
-int CanzovoStopSound();
-int CanzovoCacheSound(const std::string& path);
-int CanzovoReserveSound(const std::string& path);
-int CanzovoCancelSound(const std::string& path);
-int CanzovoGetMidiTick();
+// One function for each entry point, with the entry's name and parameters and a
+// path as a std::string: CanzovoPlayMusic(path), CanzovoSetMusicVolume(volume), ...
+#define CANZOVO_BRIDGE_DECLARATION(name, parameters, arguments) int Canzovo##name parameters;
+CANZOVO_ENTRIES(CANZOVO_BRIDGE_DECLARATION, const std::string&)
+#undef CANZOVO_BRIDGE_DECLARATION

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
-#include <type_traits>
 
-#include "../canzovo/CanzovoExports.h"
-#include "Exception.h"
+#include "CanzovoEntries.h"
 #include "Files.h"
+#include "FormatError.h"
 #include "HeadlessPlatform.h"
 #include "WaveFile.h"
 
@@ -18,146 +18,66 @@ namespace {
 
 SoundRecorder* g_recorder = nullptr;
 
-std::string Ints(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values)
-        s += (s.empty() ? "" : " ") + std::to_string(v);
-    return s;
+// The game polls what it reads back every frame; those calls stay out of the trace.
+constexpr bool Traced(CanzovoEntry entry) {
+    return entry != CanzovoEntry::GetMusicPlaying && entry != CanzovoEntry::GetMusicLooping &&
+           entry != CanzovoEntry::GetMidiTick;
 }
 
-int Record(const char* entry, const std::string& args = "") {
-    if (g_recorder) g_recorder->Call(entry, args);
-    return 1;
+std::string TraceArgument(int value) {
+    return std::to_string(value);
+}
+std::string TraceArgument(const char* path) {
+    return g_recorder->TracePath(path);
 }
 
-std::string PathArg(const char* path) {
-    return g_recorder ? g_recorder->TracePath(path) : "";
+// The recorder's stand-in for one entry: the call's trace line, then what the
+// library would answer.
+template <CanzovoEntry E, typename... Args> int Recorded(Args... args) {
+    using enum CanzovoEntry;
+    SoundRecorder* const r = g_recorder;
+    if constexpr (Traced(E)) {
+        if (r) {
+            std::string text;
+            bool first = true;
+            ((text += (first ? "" : " ") + TraceArgument(args), first = false), ...);
+            r->Call(CanzovoEntryName(E), text);
+        }
+    }
+    if constexpr (E == GetVersion) {
+        return CanzovoVersion;
+    } else if constexpr (E == CheckValidMidi || E == CheckValidWave) {
+        return 0;
+    } else if constexpr (E == PlayMusic) {
+        return r ? r->PlayMusic(args...) : 0;
+    } else if constexpr (E == GetMusicPlaying) {
+        return r && r->MusicPlaying() ? 1 : 0;
+    } else if constexpr (E == GetMusicLooping) {
+        return r && r->MusicLooping() ? 1 : 0;
+    } else if constexpr (E == GetMidiTick) {
+        return r ? r->MidiTick() : 0;
+    } else {
+        if (r) {
+            if constexpr (E == FadeOutMusic) r->FadeOutMusic(args...);
+            if constexpr (E == SetMusicSpeed) r->SetMusicSpeed(args...);
+            if constexpr (E == StopMusic) r->StopMusic();
+        }
+        return 1;
+    }
 }
 
-// The recorder's entry points, one for each of the library's.
-int GetVersion() {
-    return Record("CanzovoGetVersion"), 0x100;
-}
-int Create() {
-    return Record("CanzovoCreate");
-}
-int Release() {
-    return Record("CanzovoRelease");
-}
-int InitMidi() {
-    return Record("CanzovoInitMidi");
-}
-int InitWave() {
-    return Record("CanzovoInitWave");
-}
-int TermMidi() {
-    return Record("CanzovoTermMidi");
-}
-int TermWave() {
-    return Record("CanzovoTermWave");
-}
-int CheckValidMidi() {
-    return Record("CanzovoCheckValidMidi"), 0;
-}
-int CheckValidWave() {
-    return Record("CanzovoCheckValidWave"), 0;
-}
-int FadeInMusic(int ms) {
-    return Record("CanzovoFadeInMusic", Ints({ms}));
-}
-int FadeOutMusic(int ms) {
-    Record("CanzovoFadeOutMusic", Ints({ms}));
-    if (g_recorder) g_recorder->FadeOutMusic(ms);
-    return 1;
-}
-int SetMusicVolume(int v) {
-    return Record("CanzovoSetMusicVolume", Ints({v}));
-}
-int SetMusicSpeed(int v) {
-    Record("CanzovoSetMusicSpeed", Ints({v}));
-    if (g_recorder) g_recorder->SetMusicSpeed(v);
-    return 1;
-}
-int SetMusicPanpot(int v) {
-    return Record("CanzovoSetMusicPanpot", Ints({v}));
-}
-int PlayMusic(const char* path) {
-    Record("CanzovoPlayMusic", PathArg(path));
-    return g_recorder ? g_recorder->PlayMusic(path) : 0;
-}
-int StopMusic() {
-    Record("CanzovoStopMusic");
-    if (g_recorder) g_recorder->StopMusic();
-    return 1;
-}
-int GetMusicPlaying() {
-    return g_recorder && g_recorder->MusicPlaying() ? 1 : 0;
-}
-int GetMusicLooping() {
-    return g_recorder && g_recorder->MusicLooping() ? 1 : 0;
-}
-int PlaySound(const char* path) {
-    return Record("CanzovoPlaySound", PathArg(path));
-}
-int PlaySoundEx(const char* path, int volume, int tempo, int balance) {
-    return Record("CanzovoPlaySoundEx", PathArg(path) + " " + Ints({volume, tempo, balance}));
-}
-int StopSound() {
-    return Record("CanzovoStopSound");
-}
-int CacheSound(const char* path) {
-    return Record("CanzovoCacheSound", PathArg(path));
-}
-int ReserveSound(const char* path) {
-    return Record("CanzovoReserveSound", PathArg(path));
-}
-int CancelSound(const char* path) {
-    return Record("CanzovoCancelSound", PathArg(path));
-}
-int GetMidiTick() {
-    return g_recorder ? g_recorder->MidiTick() : 0;
-}
+// Each entry with the library's own signature, so the bridge calls either alike.
+#define RECORDER_ENTRY(name, parameters, arguments)                                                \
+    int name parameters {                                                                          \
+        return Recorded<CanzovoEntry::name> arguments;                                             \
+    }
+CANZOVO_ENTRIES(RECORDER_ENTRY, const char*)
+#undef RECORDER_ENTRY
 
-struct EntryPoint {
-    const char* name;
-    void* function;
-};
-
-// Each entry keeps the library's own signature, so the bridge calls either alike.
-template <typename F, typename G> void* Checked(G* g) {
-    static_assert(std::is_same_v<F, G>, "recorder entry differs from the library's");
-    return reinterpret_cast<void*>(g);
-}
-#define ENTRY(name, fn)                                                                            \
-    { #name, Checked < decltype(name)>(fn) }
-
-const EntryPoint kEntries[] = {
-    ENTRY(CanzovoGetVersion, GetVersion),
-    ENTRY(CanzovoCreate, Create),
-    ENTRY(CanzovoRelease, Release),
-    ENTRY(CanzovoInitMidi, InitMidi),
-    ENTRY(CanzovoInitWave, InitWave),
-    ENTRY(CanzovoTermMidi, TermMidi),
-    ENTRY(CanzovoTermWave, TermWave),
-    ENTRY(CanzovoCheckValidMidi, CheckValidMidi),
-    ENTRY(CanzovoCheckValidWave, CheckValidWave),
-    ENTRY(CanzovoFadeInMusic, FadeInMusic),
-    ENTRY(CanzovoFadeOutMusic, FadeOutMusic),
-    ENTRY(CanzovoSetMusicVolume, SetMusicVolume),
-    ENTRY(CanzovoSetMusicSpeed, SetMusicSpeed),
-    ENTRY(CanzovoSetMusicPanpot, SetMusicPanpot),
-    ENTRY(CanzovoPlayMusic, PlayMusic),
-    ENTRY(CanzovoStopMusic, StopMusic),
-    ENTRY(CanzovoGetMusicPlaying, GetMusicPlaying),
-    ENTRY(CanzovoGetMusicLooping, GetMusicLooping),
-    ENTRY(CanzovoPlaySound, PlaySound),
-    ENTRY(CanzovoPlaySoundEx, PlaySoundEx),
-    ENTRY(CanzovoStopSound, StopSound),
-    ENTRY(CanzovoCacheSound, CacheSound),
-    ENTRY(CanzovoReserveSound, ReserveSound),
-    ENTRY(CanzovoCancelSound, CancelSound),
-    ENTRY(CanzovoGetMidiTick, GetMidiTick),
-};
+#define RECORDER_FUNCTION(name, parameters, arguments) reinterpret_cast<void*>(&name),
+// The recorder's entries by their place in the library's table.
+void* const kEntries[] = {CANZOVO_ENTRIES(RECORDER_FUNCTION, )};
+#undef RECORDER_FUNCTION
 
 } // namespace
 
@@ -170,8 +90,8 @@ SoundRecorder::~SoundRecorder() {
 }
 
 void* SoundRecorder::Entry(const char* name) {
-    for (const auto& e : kEntries)
-        if (std::strcmp(e.name, name) == 0) return e.function;
+    for (size_t i = 0; i < std::size(kCanzovoEntryNames); ++i)
+        if (std::strcmp(kCanzovoEntryNames[i], name) == 0) return kEntries[i];
     return nullptr;
 }
 
@@ -195,17 +115,17 @@ int SoundRecorder::PlayMusic(const char* path) {
     read << in.rdbuf();
     const std::string bytes = std::move(read).str();
     try {
-        if (MidiFile::LooksLike(bytes)) {
-            tune_ = MidiFile::Read(bytes);
+        if (soundfiles::MidiFile::LooksLike(bytes)) {
+            tune_ = soundfiles::MidiFile::Read(bytes);
             unitsPerMicrosecond_ = tune_->UnitsPerMicrosecond();
             passLength_ = tune_->EndUnits();
         } else {
-            const WaveFile wave = WaveFile::ReadHeader(bytes);
+            const soundfiles::WaveFile wave = soundfiles::WaveFile::ReadHeader(bytes);
             if (wave.frames == 0) return 0;
             unitsPerMicrosecond_ = wave.sampleRate;
             passLength_ = static_cast<int64_t>(wave.frames) * 1000000;
         }
-    } catch (const Exception&) {
+    } catch (const soundfiles::FormatError&) {
         return 0; // refused, as the library refuses it: no music plays
     }
     musicOn_ = true;

@@ -51,7 +51,7 @@ private:
     int64_t position_ = 0;
     int64_t passLength_ = 1;
     int64_t unitsPerMicrosecond_ = 1;
-    std::optional<MidiFile> tune_; // the MIDI music, for its ticks
+    std::optional<soundfiles::MidiFile> tune_; // the MIDI music, for its ticks
 };
 
 } // namespace platform

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../src/platform/Exception.h"
-#include "../../src/platform/MidiFile.h"
+#include "FormatError.h"
+#include "MidiFile.h"
 #include "SoundFixtures.h"
 
-using platform::MidiFile;
+using soundfiles::MidiFile;
 using namespace sound_fixtures;
 
 namespace {
@@ -59,7 +59,7 @@ TEST(MidiFile, SystemExclusiveKeepsItsBody) {
         MidiBytes(480, {}, {{{0, {0xF0, 5, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}, {480, {0x90, 60, 1}}}});
     const MidiFile file = MidiFile::Read(bytes);
     ASSERT_EQ(file.Events().size(), 2u);
-    const platform::MidiEvent& sysex = file.Events()[0];
+    const soundfiles::MidiEvent& sysex = file.Events()[0];
     EXPECT_EQ(sysex.status, 0xF0);
     ASSERT_EQ(sysex.sysexLength, 4u);
     EXPECT_EQ(file.SysexBytes()[sysex.sysexOffset], 0x7E);
@@ -108,5 +108,5 @@ TEST(MidiFile, DamagedFilesAreRefused) {
         std::string(64, '\xFF'),
     };
     for (const std::string& bytes : cases)
-        EXPECT_THROW(MidiFile::Read(bytes), Exception) << bytes.size();
+        EXPECT_THROW(MidiFile::Read(bytes), soundfiles::FormatError) << bytes.size();
 }

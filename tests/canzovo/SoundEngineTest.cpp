@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "../../src/platform/Exception.h"
-#include "../../src/platform/WaveFile.h"
+#include "Exception.h"
 #include "SoundEngine.h"
 #include "SoundFixtures.h"
 #include "Synthesizer.h"
 #include "TestSupport.h"
+#include "WaveFile.h"
 
 using namespace sound_fixtures;
 
@@ -75,7 +75,7 @@ TEST_F(SoundEngineTest, WaveMusicAndSoundEffectSound) {
     ASSERT_TRUE(engine->PlaySound(File("effect.wav", adpcm), 100, 100, 50));
     frames = Render(0.5);
     EXPECT_NEAR(EnergyOf(frames, 0, kRate / 4).left / (kRate / 4), 0.125, 0.02);
-    EXPECT_NEAR(LastAudibleFrame(frames), platform::WaveFile::ReadHeader(adpcm).frames * 4, 8);
+    EXPECT_NEAR(LastAudibleFrame(frames), soundfiles::WaveFile::ReadHeader(adpcm).frames * 4, 8);
 }
 
 TEST_F(SoundEngineTest, FadeOutReachesSilenceInItsTime) {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "../../src/platform/Exception.h"
-#include "../../src/platform/WaveFile.h"
+#include "Exception.h"
+#include "FormatError.h"
 #include "SoundFixtures.h"
 #include "WaveDecoder.h"
+#include "WaveFile.h"
 
-using platform::WaveFile;
+using soundfiles::WaveFile;
 using namespace sound_fixtures;
 
 // The header's count of frames is what SDL decodes, so the headless recorder
@@ -51,7 +52,7 @@ TEST(WaveFile, DamagedFilesAreRefused) {
     const std::string cases[] = {"",     "RIFF", "RIFF\0\0\0\0WAVE",
                                  noData, noRiff, std::string(100, 'x')};
     for (const std::string& bytes : cases) {
-        EXPECT_THROW(WaveFile::ReadHeader(bytes), Exception) << bytes.size();
+        EXPECT_THROW(WaveFile::ReadHeader(bytes), soundfiles::FormatError) << bytes.size();
         EXPECT_THROW(canzovo::DecodeWave(bytes, 44100), Exception) << bytes.size();
     }
     EXPECT_THROW(canzovo::DecodeWave(badFormat, 44100), Exception);

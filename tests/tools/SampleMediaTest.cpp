@@ -52,14 +52,14 @@ TEST_F(SampleMedia, PicturesAreScreenSizedPaletteImages) {
 TEST_F(SampleMedia, TunesLastBetweenTwoSecondsAndAMinute) {
     for (const char* name :
          {"Music/Title.mid", "Music/GameOver.mid", "Music/Battle.mid", "Music/Victory.mid"}) {
-        const platform::MidiFile tune = platform::MidiFile::Read(Read(name));
+        const soundfiles::MidiFile tune = soundfiles::MidiFile::Read(Read(name));
         const double seconds = static_cast<double>(tune.EndUnits()) /
                                static_cast<double>(tune.UnitsPerMicrosecond()) / 1e6;
         EXPECT_GT(seconds, 2) << name;
         EXPECT_LT(seconds, 60) << name;
         // Every note that starts also ends within the pass, so none hangs over a repeat.
         int sounding = 0, started = 0;
-        for (const platform::MidiEvent& e : tune.Events()) {
+        for (const soundfiles::MidiEvent& e : tune.Events()) {
             const bool on = (e.status & 0xF0) == 0x90 && e.data2 > 0;
             const bool off =
                 (e.status & 0xF0) == 0x80 || ((e.status & 0xF0) == 0x90 && e.data2 == 0);
@@ -74,7 +74,7 @@ TEST_F(SampleMedia, TunesLastBetweenTwoSecondsAndAMinute) {
 TEST_F(SampleMedia, SoundsAreShortMono16BitWaves) {
     for (const char* name : {"Sound/Cursor.wav", "Sound/Decision.wav", "Sound/Cancel.wav",
                              "Sound/Buzzer.wav", "Sound/BattleStart.wav"}) {
-        const platform::WaveFile sound = platform::WaveFile::ReadHeader(Read(name));
+        const soundfiles::WaveFile sound = soundfiles::WaveFile::ReadHeader(Read(name));
         EXPECT_EQ(sound.formatTag, 1) << name;
         EXPECT_EQ(sound.channels, 1) << name;
         EXPECT_EQ(sound.sampleRate, 22050u) << name;

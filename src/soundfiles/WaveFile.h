@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+namespace soundfiles {
 
 // What the header of a RIFF WAVE file says about its sound: enough to know how
 // long it plays. The sound library decodes the samples with SDL; this plain
@@ -17,10 +17,10 @@ struct WaveFile {
     uint16_t bitsPerSample = 0;
     uint64_t frames = 0;
 
-    // Raises Exception when the file is not a WAVE file or lacks a usable
+    // Raises FormatError when the file is not a WAVE file or lacks a usable
     // format or data chunk.
     static WaveFile ReadHeader(std::string_view bytes);
     static bool LooksLike(std::string_view bytes);
 };
 
-} // namespace platform
+} // namespace soundfiles

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace soundfiles {
 
 // One event of a MIDI file, at its absolute tick. Channel messages keep their
 // status and data bytes; a system-exclusive message keeps its body (without
@@ -24,11 +24,11 @@ struct MidiEvent {
 // read whole: the events of every track merged in time order and the tempo map
 // that turns ticks into time. Time is counted in units of 1/UnitsPerMicrosecond()
 // microseconds, in which every tick has a whole length, so nothing rounds.
-// Plain C++ without SDL: the sound library plays from it and the headless
-// recorder times music with it.
+// Plain C++: the sound library plays from it and the headless recorder times
+// music with it.
 class MidiFile {
 public:
-    // Raises Exception for a file that is not a MIDI file or whose framing is
+    // Raises FormatError for a file that is not a MIDI file or whose framing is
     // broken. A track whose body breaks off keeps the events before the break.
     static MidiFile Read(std::string_view bytes);
     // True for the first bytes of a MIDI file or an "RMID" RIFF file.
@@ -64,4 +64,4 @@ private:
     uint32_t endTick_ = 0;
 };
 
-} // namespace platform
+} // namespace soundfiles

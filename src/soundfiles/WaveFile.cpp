@@ -1,22 +1,14 @@
 #include "WaveFile.h"
 
-#include "Exception.h"
+#include "ByteOrder.h"
+#include "FormatError.h"
 
-namespace platform {
+namespace soundfiles {
 namespace {
 
 constexpr uint16_t kMsAdpcm = 2;
 constexpr uint16_t kImaAdpcm = 0x11;
 constexpr uint16_t kExtensible = 0xFFFE;
-
-uint16_t Little16(std::string_view s, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1])
-                                                                   << 8);
-}
-
-uint32_t Little32(std::string_view s, size_t at) {
-    return Little16(s, at) | static_cast<uint32_t>(Little16(s, at + 2)) << 16;
-}
 
 // Sample frames in one block of an ADPCM kind: as stored in the format's
 // extension, else as the block size gives it.
@@ -37,7 +29,7 @@ bool WaveFile::LooksLike(std::string_view bytes) {
 }
 
 WaveFile WaveFile::ReadHeader(std::string_view bytes) {
-    if (!LooksLike(bytes)) throw Exception("Not a WAVE file");
+    if (!LooksLike(bytes)) throw FormatError("Not a WAVE file");
     std::string_view format;
     std::string_view data;
     bool hasFormat = false;
@@ -55,7 +47,7 @@ WaveFile WaveFile::ReadHeader(std::string_view bytes) {
         at += 8 + body.size() + (body.size() & 1);
         if (at > bytes.size()) break;
     }
-    if (!hasFormat || format.size() < 16 || !hasData) throw Exception("Not a usable WAVE file");
+    if (!hasFormat || format.size() < 16 || !hasData) throw FormatError("Not a usable WAVE file");
 
     WaveFile w;
     w.formatTag = Little16(format, 0);
@@ -65,7 +57,7 @@ WaveFile WaveFile::ReadHeader(std::string_view bytes) {
     w.bitsPerSample = Little16(format, 14);
     if (w.formatTag == kExtensible && format.size() >= 26) w.formatTag = Little16(format, 24);
     if (w.channels == 0 || w.sampleRate == 0 || w.blockAlign == 0)
-        throw Exception("Not a usable WAVE file");
+        throw FormatError("Not a usable WAVE file");
     const uint64_t blocks = data.size() / w.blockAlign;
     w.frames = w.formatTag == kMsAdpcm || w.formatTag == kImaAdpcm
                    ? blocks * FramesPerBlock(w, format)
@@ -73,4 +65,4 @@ WaveFile WaveFile::ReadHeader(std::string_view bytes) {
     return w;
 }
 
-} // namespace platform
+} // namespace soundfiles

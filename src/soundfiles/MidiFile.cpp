@@ -2,32 +2,14 @@
 
 #include <algorithm>
 
-#include "Exception.h"
+#include "ByteOrder.h"
+#include "FormatError.h"
 
-namespace platform {
+namespace soundfiles {
 namespace {
 
 constexpr uint32_t kDefaultTempo = 500000; // microseconds a quarter note
 constexpr uint32_t kLastTick = 0x7FFFFFFF; // ticks stay positive 32-bit values for the game
-
-uint32_t Big32(std::string_view s, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        v = v << 8 | static_cast<uint8_t>(s[at + i]);
-    return v;
-}
-
-uint32_t Little32(std::string_view s, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 4; i-- > 0;)
-        v = v << 8 | static_cast<uint8_t>(s[at + i]);
-    return v;
-}
-
-uint16_t Big16(std::string_view s, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) << 8 |
-                                 static_cast<uint8_t>(s[at + 1]));
-}
 
 // The standard MIDI file inside an "RMID" RIFF file: the body of its "data" chunk.
 std::string_view UnwrapRiff(std::string_view bytes) {
@@ -41,7 +23,7 @@ std::string_view UnwrapRiff(std::string_view bytes) {
         at += 8 + body.size() + (body.size() & 1);
         if (at > bytes.size()) break;
     }
-    throw Exception("The RIFF file holds no MIDI data");
+    throw FormatError("The RIFF file holds no MIDI data");
 }
 
 // Reads the events of one track body, stopping quietly where the body breaks off.
@@ -93,7 +75,7 @@ bool MidiFile::LooksLike(std::string_view bytes) {
 MidiFile MidiFile::Read(std::string_view bytes) {
     bytes = UnwrapRiff(bytes);
     if (bytes.size() < 14 || bytes.substr(0, 4) != "MThd" || Big32(bytes, 4) < 6)
-        throw Exception("Not a MIDI file");
+        throw FormatError("Not a MIDI file");
     MidiFile file;
     const uint16_t division = Big16(bytes, 12);
     if (division & 0x8000) {
@@ -102,12 +84,12 @@ MidiFile MidiFile::Read(std::string_view bytes) {
         const int frames = -static_cast<int8_t>(division >> 8);
         const int ticksPerFrame = division & 0xFF;
         if (ticksPerFrame == 0 || (frames != 24 && frames != 25 && frames != 29 && frames != 30))
-            throw Exception("Bad MIDI time division");
+            throw FormatError("Bad MIDI time division");
         file.smpte_ = true;
         file.unitsPerMicrosecond_ = (frames == 29 ? 2997 : frames) * int64_t{ticksPerFrame};
         file.smpteUnitsPerTick_ = frames == 29 ? 100000000 : 1000000;
     } else {
-        if (division == 0) throw Exception("Bad MIDI time division");
+        if (division == 0) throw FormatError("Bad MIDI time division");
         file.unitsPerMicrosecond_ = division;
     }
 
@@ -122,7 +104,7 @@ MidiFile MidiFile::Read(std::string_view bytes) {
         }
         at += 8 + body.size();
     }
-    if (!hasTrack) throw Exception("The MIDI file has no track");
+    if (!hasTrack) throw FormatError("The MIDI file has no track");
 
     // Merged in time order; at the same tick, earlier tracks first, each in its own order.
     std::stable_sort(file.events_.begin(), file.events_.end(),
@@ -130,7 +112,7 @@ MidiFile MidiFile::Read(std::string_view bytes) {
     file.BuildTempoMap(std::move(tempos));
     // A pass shorter than a millisecond could not be repeated without spinning.
     if (file.EndUnits() < file.unitsPerMicrosecond_ * 1000)
-        throw Exception("The MIDI file has no length");
+        throw FormatError("The MIDI file has no length");
     return file;
 }
 
@@ -244,4 +226,4 @@ uint32_t MidiFile::TickAt(int64_t units) const {
     return static_cast<uint32_t>(std::min<int64_t>(tick, kLastTick));
 }
 
-} // namespace platform
+} // namespace soundfiles
