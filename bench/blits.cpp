@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "BlitKernels.h"
 #include "OrvaneSheet.h"
 
 namespace {
@@ -93,7 +94,9 @@ void Prepare(Fixture& f, Blit blit) {
     }
 }
 
-void BM_OursFull(benchmark::State& state, Blit blit, Content content) {
+// Our blits at one of the levels the processor offers.
+void BM_OursFull(benchmark::State& state, BlitLevel level, Blit blit, Content content) {
+    UseBlitLevel(level);
     Fixture f(content);
     Prepare(f, blit);
     for (auto _ : state) {
@@ -104,7 +107,8 @@ void BM_OursFull(benchmark::State& state, Blit blit, Content content) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-void BM_OursTiles(benchmark::State& state, Blit blit, Content content) {
+void BM_OursTiles(benchmark::State& state, BlitLevel level, Blit blit, Content content) {
+    UseBlitLevel(level);
     Fixture f(content);
     Prepare(f, blit);
     for (auto _ : state) {
@@ -203,33 +207,49 @@ void BM_RebuildColors(benchmark::State& state) {
     }
 }
 
+// Each of our blits at every level the processor offers, beside SDL's blit of
+// the same pixels where it has one.
+void RegisterAll() {
+    struct Case {
+        const char* name;
+        Blit blit;
+        Content content;
+        const char* sdlName; // null: SDL has no such blit
+        bool keyed;
+    };
+    const Case cases[] = {
+        {"plain_sprites", Blit::Plain, Content::Sprites, "plain_sprites", false},
+        {"transparent_sprites", Blit::Transparent, Content::Sprites, "keyed_sprites", true},
+        {"transparent_noise", Blit::Transparent, Content::Noise, "keyed_noise", true},
+        {"blend", Blit::Blend, Content::Sprites, nullptr, false},
+        {"stretch", Blit::Stretch, Content::Sprites, nullptr, false},
+        {"zoomed", Blit::Zoomed, Content::Sprites, nullptr, false},
+        {"rotated", Blit::Rotated, Content::Sprites, nullptr, false},
+        {"waved", Blit::Waved, Content::Sprites, nullptr, false},
+    };
+    for (bool tiles : {false, true})
+        for (const Case& c : cases) {
+            const std::string shape = tiles ? "Tiles/" : "Full/";
+            for (BlitLevel level : AvailableBlitLevels())
+                benchmark::RegisterBenchmark(
+                    ("BM_Ours" + shape + c.name + "/" + std::string(BlitLevelName(level))).c_str(),
+                    tiles ? BM_OursTiles : BM_OursFull, level, c.blit, c.content);
+            if (c.sdlName)
+                benchmark::RegisterBenchmark(("BM_Sdl" + shape + c.sdlName).c_str(),
+                                             tiles ? BM_SdlTiles : BM_SdlFull, c.keyed, c.content);
+        }
+    benchmark::RegisterBenchmark("BM_FillRect", BM_FillRect);
+    benchmark::RegisterBenchmark("BM_BoardCopy", BM_BoardCopy);
+    benchmark::RegisterBenchmark("BM_RebuildColors", BM_RebuildColors);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(BM_OursFull, plain_sprites, Blit::Plain, Content::Sprites);
-BENCHMARK_CAPTURE(BM_SdlFull, plain_sprites, false, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursFull, transparent_sprites, Blit::Transparent, Content::Sprites);
-BENCHMARK_CAPTURE(BM_SdlFull, keyed_sprites, true, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursFull, transparent_noise, Blit::Transparent, Content::Noise);
-BENCHMARK_CAPTURE(BM_SdlFull, keyed_noise, true, Content::Noise);
-BENCHMARK_CAPTURE(BM_OursTiles, plain_sprites, Blit::Plain, Content::Sprites);
-BENCHMARK_CAPTURE(BM_SdlTiles, plain_sprites, false, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, transparent_sprites, Blit::Transparent, Content::Sprites);
-BENCHMARK_CAPTURE(BM_SdlTiles, keyed_sprites, true, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, transparent_noise, Blit::Transparent, Content::Noise);
-BENCHMARK_CAPTURE(BM_SdlTiles, keyed_noise, true, Content::Noise);
-
-BENCHMARK_CAPTURE(BM_OursFull, blend, Blit::Blend, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursFull, stretch, Blit::Stretch, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursFull, zoomed, Blit::Zoomed, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursFull, rotated, Blit::Rotated, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursFull, waved, Blit::Waved, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, blend, Blit::Blend, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, stretch, Blit::Stretch, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, zoomed, Blit::Zoomed, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, rotated, Blit::Rotated, Content::Sprites);
-BENCHMARK_CAPTURE(BM_OursTiles, waved, Blit::Waved, Content::Sprites);
-BENCHMARK(BM_FillRect);
-BENCHMARK(BM_BoardCopy);
-BENCHMARK(BM_RebuildColors);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -240,18 +240,32 @@ void TCatalog::Assign(TCatalog& source) {
 
 void TCatalog::LoadFromStream(TByteReader& stream) {
     Clear();
-    // Gathered by id apart from the list, so that a failure leaves the list
-    // empty and items stored in falling id order do not cost a shift each.
-    std::map<int32_t, std::unique_ptr<TCatalogItem>> loaded;
+    // Gathered apart from the list, so that a failure leaves the list empty.
+    // Stored ids normally rise, and the items then simply follow each other;
+    // from the first id that does not, they are gathered by id, so that items
+    // stored in falling order do not cost a shift each and a repeated id
+    // reloads its item.
     const uint32_t count = ReadCompactCount(stream);
+    std::vector<std::unique_ptr<TCatalogItem>> rising;
+    rising.reserve(count);
+    std::map<int32_t, std::unique_ptr<TCatalogItem>> byId;
     for (uint32_t i = 0; i < count; ++i) {
         const int32_t id = ReadCompactInt(stream);
-        auto& item = loaded[id];
+        if (byId.empty() && (rising.empty() || rising.back()->Id < id)) {
+            rising.push_back(itemClass_(id));
+            rising.back()->LoadFromStream(stream);
+            continue;
+        }
+        for (auto& item : rising)
+            byId.emplace(item->Id, std::move(item));
+        rising.clear();
+        auto& item = byId[id];
         if (!item) item = itemClass_(id);
         item->LoadFromStream(stream);
     }
-    for (auto& entry : loaded)
-        items_.push_back(std::move(entry.second));
+    for (auto& entry : byId)
+        rising.push_back(std::move(entry.second));
+    items_ = std::move(rising);
 }
 
 void TCatalog::SaveToStream(TByteWriter& stream) {

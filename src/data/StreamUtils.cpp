@@ -6,9 +6,8 @@ void TByteReader::Require(uint64_t count) const {
     if (count > Remaining()) throw EReadError();
 }
 
-uint8_t TByteReader::ReadByte() {
-    Require(1);
-    return bytes_[position_++];
+void TByteReader::RaiseReadError() {
+    throw EReadError();
 }
 
 void TByteReader::ReadBuffer(void* destination, uint64_t count) {
@@ -47,16 +46,6 @@ void TByteReader::EnterNested() {
 void TByteWriter::WriteBuffer(const void* data, uint64_t count) {
     const auto* first = static_cast<const uint8_t*>(data);
     bytes_.insert(bytes_.end(), first, first + count);
-}
-
-int32_t ReadCompactInt(TByteReader& stream) {
-    uint32_t value = 0;
-    uint8_t byte;
-    do {
-        byte = stream.ReadByte();
-        value = (value << 7) | (byte & 0x7F);
-    } while (byte & 0x80);
-    return static_cast<int32_t>(value);
 }
 
 void WriteCompactInt(TByteWriter& stream, int32_t value, bool withCount) {

@@ -24,7 +24,10 @@ public:
 
     uint64_t Remaining() const { return bytes_.size() - position_; }
 
-    uint8_t ReadByte();
+    uint8_t ReadByte() {
+        if (position_ == bytes_.size()) RaiseReadError();
+        return bytes_[position_++];
+    }
     void ReadBuffer(void* destination, uint64_t count);
     std::string ReadString(uint64_t count);
     TBytes ReadBytes(uint64_t count);
@@ -42,6 +45,8 @@ public:
 private:
     // Raises EReadError unless `count` bytes remain.
     void Require(uint64_t count) const;
+    // Kept out of line, so that the byte reads it guards stay small.
+    [[noreturn]] static void RaiseReadError();
 
     std::span<const uint8_t> bytes_;
     uint64_t position_ = 0;
@@ -64,7 +69,15 @@ private:
 // CompactInt: the 32 bits taken as unsigned, in 7-bit groups, most significant
 // first; every byte but the last has bit 0x80 set. Reading accepts any number of
 // groups and keeps the low 32 bits.
-int32_t ReadCompactInt(TByteReader& stream);
+inline int32_t ReadCompactInt(TByteReader& stream) {
+    uint32_t value = 0;
+    uint8_t byte;
+    do {
+        byte = stream.ReadByte();
+        value = (value << 7) | (byte & 0x7F);
+    } while (byte & 0x80);
+    return static_cast<int32_t>(value);
+}
 // With `withCount`, one byte holding the number of group bytes comes first: the
 // length and body of an integer chunk.
 void WriteCompactInt(TByteWriter& stream, int32_t value, bool withCount = false);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "BlitKernels.h"
 #include "Exception.h"
 #include "OrvanePng.h"
 #include "OrvaneXyz.h"
@@ -437,118 +438,12 @@ void TOrvaneSheet::CopyFrom(int x, int y, const TOrvaneSheet& source, const TRec
 
 namespace {
 
-// How a sheet's pixels reach the board; decided once a blit, never per pixel.
-enum class Mode { Opaque, Keyed, Blend };
-
-template <Mode M> struct ModeTag { static constexpr Mode value = M; };
-
-template <class Body> void WithMode(const TOrvaneSheet& sheet, Body&& body) {
-    if (sheet.Opacity < 255)
-        body(ModeTag<Mode::Blend>{});
-    else if (sheet.Transparent)
-        body(ModeTag<Mode::Keyed>{});
-    else
-        body(ModeTag<Mode::Opaque>{});
-}
-
-// The three 5-6-5 fields of a pixel in 16-bit lanes of a word, so that one
-// multiplication weighs all three (no lane can overflow: 63 * 257 < 65536).
-inline uint64_t Lanes(uint16_t c) {
-    const uint64_t wide = c;
-    return (wide >> 11) << 32 | ((wide >> 5) & 63) << 16 | (wide & 31);
-}
-
-// Each field mixed on its own, (C * a + D * (257 - a)) shr 8: the weights add to 257.
-inline uint16_t BlendPixel(uint16_t color, uint16_t under, int a) {
-    const uint64_t mixed =
-        Lanes(color) * static_cast<uint64_t>(a) + Lanes(under) * static_cast<uint64_t>(257 - a);
-    const uint64_t fields = (mixed >> 8) & 0x000000FF00FF00FFull;
-    return static_cast<uint16_t>((fields >> 32) << 11 | ((fields >> 16) & 0xFF) << 5 |
-                                 (fields & 0xFF));
-}
-
-template <Mode M> inline void PutPixel(uint16_t& d, uint8_t p, const uint16_t* colors, int alpha) {
-    if constexpr (M == Mode::Opaque) {
-        d = colors[p];
-    } else if constexpr (M == Mode::Keyed) {
-        // Without a branch, which noise would mispredict: index 0 keeps the pixel.
-        const auto keep = static_cast<uint16_t>(-static_cast<int>(p == 0));
-        d = static_cast<uint16_t>((d & keep) | (colors[p] & ~keep));
-    } else {
-        if (p != 0) d = BlendPixel(colors[p], d, alpha);
-    }
-}
-
-// The plain rows move four pixels a word, the first pixel in the low bits.
-static_assert(std::endian::native == std::endian::little);
-
-inline uint64_t FourColors(const uint8_t* s, const uint16_t* colors) {
-    return uint64_t{colors[s[0]]} | uint64_t{colors[s[1]]} << 16 | uint64_t{colors[s[2]]} << 32 |
-           uint64_t{colors[s[3]]} << 48;
-}
-
-// Four pixels of a transparent blit at once: the colours where the index is not
-// 0, the board's pixels where it is, selected by a mask of 16-bit lanes.
-inline void KeyedFour(uint16_t* d, const uint8_t* s, const uint16_t* colors) {
-    const uint64_t lanes =
-        uint64_t{s[0]} | uint64_t{s[1]} << 16 | uint64_t{s[2]} << 32 | uint64_t{s[3]} << 48;
-    // A lane holds at most 255: adding 0x7FFF sets its top bit exactly when it is not 0.
-    const uint64_t drawn = ((lanes + 0x7FFF7FFF7FFF7FFFull) & 0x8000800080008000ull) >> 15;
-    const uint64_t mask = drawn * 0xFFFF;
-    uint64_t under;
-    std::memcpy(&under, d, sizeof under);
-    const uint64_t out = (FourColors(s, colors) & mask) | (under & ~mask);
-    std::memcpy(d, &out, sizeof out);
-}
-
-inline bool HasZeroByte(uint64_t v) {
-    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
-}
-
-// One row of a plain blit: N source indices to N board pixels.
-template <Mode M>
-void PutSpan(uint16_t* d, const uint8_t* s, int64_t n, const uint16_t* colors, int alpha) {
-    int64_t i = 0;
-    if constexpr (M == Mode::Opaque) {
-        for (; i + 4 <= n; i += 4) {
-            const uint64_t four = FourColors(s + i, colors);
-            std::memcpy(d + i, &four, sizeof four);
-        }
-    } else if constexpr (M == Mode::Keyed) {
-        // Sprites are mostly runs of index 0 or of colour: eight at a time are
-        // skipped, or all drawn, or (mixed) chosen lane by lane.
-        for (; i + 8 <= n; i += 8) {
-            uint64_t eight;
-            std::memcpy(&eight, s + i, sizeof eight);
-            if (eight == 0) continue;
-            if (HasZeroByte(eight)) {
-                KeyedFour(d + i, s + i, colors);
-                KeyedFour(d + i + 4, s + i + 4, colors);
-                continue;
-            }
-            const uint64_t low = FourColors(s + i, colors), high = FourColors(s + i + 4, colors);
-            std::memcpy(d + i, &low, sizeof low);
-            std::memcpy(d + i + 4, &high, sizeof high);
-        }
-    }
-    for (; i < n; ++i)
-        PutPixel<M>(d[i], s[i], colors, alpha);
-}
-
-// A plain blit's rectangle; the pitches count pixels of each side.
-template <Mode M>
-void PutRect(uint16_t* d, ptrdiff_t boardPitch, const uint8_t* s, ptrdiff_t sheetPitch, int64_t w,
-             int64_t h, const uint16_t* colors, int alpha) {
-    for (; h > 0; --h, d += boardPitch, s += sheetPitch)
-        PutSpan<M>(d, s, w, colors, alpha);
-}
-
-// One row of a scaled blit: board pixel i takes source index Row[Map[i]].
-template <Mode M>
-void PutMappedSpan(uint16_t* d, const uint8_t* row, const int* map, int64_t n,
-                   const uint16_t* colors, int alpha) {
-    for (int64_t i = 0; i < n; ++i)
-        PutPixel<M>(d[i], row[map[i]], colors, alpha);
+// Which of the kernels' loops a blit of this sheet takes: decided once a blit,
+// never per pixel.
+int ModeOf(const TOrvaneSheet& sheet) {
+    if (sheet.Opacity < 255) return static_cast<int>(BlitMode::Blend);
+    if (sheet.Transparent) return static_cast<int>(BlitMode::Keyed);
+    return static_cast<int>(BlitMode::Opaque);
 }
 
 // Trunc or Round of a floating value into a 32-bit integer, wrapping as the 64-bit
@@ -665,11 +560,9 @@ void TOrvaneBoard::Draw(int x, int y, TOrvaneSheet& sheet, const TRect& srcRect)
     HandOverBrightness(sheet);
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
-    WithMode(sheet, [&](auto mode) {
-        PutRect<decltype(mode)::value>(RowPointer(static_cast<int>(dy)) + dx, width_,
-                                       sheet.RowPointer(static_cast<int>(sy)) + sx,
-                                       sheet.GetWidth(), w, h, colors, alpha);
-    });
+    BlitKernels().DrawRect[ModeOf(sheet)](RowPointer(static_cast<int>(dy)) + dx, width_,
+                                          sheet.RowPointer(static_cast<int>(sy)) + sx,
+                                          sheet.GetWidth(), w, h, colors, alpha);
 }
 
 void TOrvaneBoard::StretchDraw(const TRect& dest, TOrvaneSheet& sheet, const TRect& srcRect) {
@@ -701,12 +594,11 @@ void TOrvaneBoard::StretchDraw(const TRect& dest, TOrvaneSheet& sheet, const TRe
 
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
-    WithMode(sheet, [&](auto mode) {
-        for (int64_t j = firstRow; j < firstRow + cdh; ++j)
-            PutMappedSpan<decltype(mode)::value>(
-                RowPointer(static_cast<int>(cdy + j)) + cdx + firstColumn,
-                sheet.RowPointer(rowMap_[j]), columnMap_.data() + firstColumn, cdw, colors, alpha);
-    });
+    const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
+    for (int64_t j = firstRow; j < firstRow + cdh; ++j)
+        drawMapped(RowPointer(static_cast<int>(cdy + j)) + cdx + firstColumn,
+                   sheet.RowPointer(rowMap_[j]), columnMap_.data() + firstColumn, cdw, colors,
+                   alpha);
 }
 
 void TOrvaneBoard::DrawZoomed(int x, int y, TOrvaneSheet& sheet, const TRect& srcRect, int cx,
@@ -740,29 +632,34 @@ void TOrvaneBoard::DrawRotated(int x, int y, TOrvaneSheet& sheet, const TRect& s
 
     const auto dU = static_cast<uint32_t>(Trunc32(65536 * c / zoom));
     const auto dV = static_cast<uint32_t>(Trunc32(-s * 65536 / zoom));
-    // Only pixels of the source rectangle that lie on the sheet are drawn.
-    const uint32_t minX = std::max(srcRect.Left, 0), minY = std::max(srcRect.Top, 0);
-    const int64_t maxX = std::min(srcRect.Right, sheet.GetWidth());
-    const int64_t maxY = std::min(srcRect.Bottom, sheet.GetHeight());
+    // Only pixels of the source rectangle that lie on the sheet are drawn. Source
+    // positions are 0..65535, so bounds beyond that are cut to 65536.
+    const auto bound = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 65536)); };
+    TRotatedRow span{.Dest = nullptr,
+                     .Count = right - left,
+                     .U = 0,
+                     .V = 0,
+                     .StepU = dU,
+                     .StepV = dV,
+                     .MinX = bound(srcRect.Left),
+                     .MaxX = bound(std::min(srcRect.Right, sheet.GetWidth())),
+                     .MinY = bound(srcRect.Top),
+                     .MaxY = bound(std::min(srcRect.Bottom, sheet.GetHeight())),
+                     .Pixels = sheet.RowPointer(0),
+                     .SheetWidth = sheet.GetWidth()};
+    const TBlitKernels::Rotated drawRow = BlitKernels().DrawRotated[ModeOf(sheet)];
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
     const double fromX = static_cast<double>(left) - x;
-    WithMode(sheet, [&](auto mode) {
-        for (int row = top; row < bottom; ++row) {
-            const double fromY = static_cast<double>(row) - y;
-            auto u = static_cast<uint32_t>(
-                Trunc32(((fromX * c + fromY * s) / zoom + srcRect.Left + cx) * 65536));
-            auto v = static_cast<uint32_t>(
-                Trunc32(((-s * fromX + fromY * c) / zoom + srcRect.Top + cy) * 65536));
-            uint16_t* d = RowPointer(row);
-            for (int column = left; column < right; ++column, u += dU, v += dV) {
-                const uint32_t sx = u >> 16, sy = v >> 16;
-                if (sx >= minX && sx < maxX && sy >= minY && sy < maxY)
-                    PutPixel<decltype(mode)::value>(d[column], sheet.RowPointer(sy)[sx], colors,
-                                                    alpha);
-            }
-        }
-    });
+    for (int row = top; row < bottom; ++row) {
+        const double fromY = static_cast<double>(row) - y;
+        span.Dest = RowPointer(row) + left;
+        span.U = static_cast<uint32_t>(
+            Trunc32(((fromX * c + fromY * s) / zoom + srcRect.Left + cx) * 65536));
+        span.V = static_cast<uint32_t>(
+            Trunc32(((-s * fromX + fromY * c) / zoom + srcRect.Top + cy) * 65536));
+        drawRow(span, colors, alpha);
+    }
 }
 
 void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& srcRect, int cx,
@@ -799,25 +696,24 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
 
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
-    WithMode(sheet, [&](auto mode) {
-        for (int64_t j = 0; j < dstRows; ++j) {
-            const int64_t mapped =
-                static_cast<int64_t>(static_cast<uint64_t>(dstTop + j - y0) *
-                                     static_cast<uint64_t>(sh) / static_cast<uint64_t>(y1 - y0));
-            const int64_t sourceRow = srcTop + std::min(rows - 1, mapped - (srcTop - srcRect.Top));
-            if (sourceRow < 0 || sourceRow >= sheet.GetHeight()) continue;
-            const auto turn = static_cast<uint8_t>(j * 256 * rows / dstRows / period + phase);
-            const int64_t shift = Trunc32(ByteSin(turn) * amplitude * zoom);
-            const int64_t first = std::max<int64_t>(0, -x0 - shift);
-            const int64_t end = std::min<int64_t>(dw, width_ - x0 - shift);
-            if (first >= end) continue;
-            if (first < mappedFirst || end > mappedEnd) fillColumns(first, end);
-            const int* map = columnMap_.data() + (first - mappedFirst);
-            int64_t skip = 0, count = end - first;
-            TrimMap(map, skip, count, sheet.GetWidth());
-            PutMappedSpan<decltype(mode)::value>(
-                RowPointer(static_cast<int>(dstTop + j)) + x0 + shift + first + skip,
-                sheet.RowPointer(static_cast<int>(sourceRow)), map + skip, count, colors, alpha);
-        }
-    });
+    const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
+    for (int64_t j = 0; j < dstRows; ++j) {
+        const int64_t mapped =
+            static_cast<int64_t>(static_cast<uint64_t>(dstTop + j - y0) *
+                                 static_cast<uint64_t>(sh) / static_cast<uint64_t>(y1 - y0));
+        const int64_t sourceRow = srcTop + std::min(rows - 1, mapped - (srcTop - srcRect.Top));
+        if (sourceRow < 0 || sourceRow >= sheet.GetHeight()) continue;
+        const auto turn = static_cast<uint8_t>(j * 256 * rows / dstRows / period + phase);
+        const int64_t shift = Trunc32(ByteSin(turn) * amplitude * zoom);
+        const int64_t first = std::max<int64_t>(0, -x0 - shift);
+        const int64_t end = std::min<int64_t>(dw, width_ - x0 - shift);
+        if (first >= end) continue;
+        if (first < mappedFirst || end > mappedEnd) fillColumns(first, end);
+        const int* map = columnMap_.data() + (first - mappedFirst);
+        int64_t skip = 0, count = end - first;
+        TrimMap(map, skip, count, sheet.GetWidth());
+        drawMapped(RowPointer(static_cast<int>(dstTop + j)) + x0 + shift + first + skip,
+                   sheet.RowPointer(static_cast<int>(sourceRow)), map + skip, count, colors,
+                   alpha);
+    }
 }

@@ -211,16 +211,7 @@ void SdlMoviePlayer::DecodeAudio(AVPacket* packet) {
 }
 
 void SdlMoviePlayer::Show(const Frame& frame) {
-    SDL_Renderer* renderer = owner_.renderer_;
-    if (!renderer || !texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.bgra.data(), video_->width * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const SDL_Rect board{0, 0, 320, 240};
-    SDL_RenderCopy(renderer, owner_.texture_, &board, &owner_.boardTarget_);
-    const SDL_Rect target = owner_.WindowRect(rect_);
-    SDL_RenderCopy(renderer, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer);
+    owner_.ShowMovieFrame(texture_, frame.bgra.data(), video_->width, video_->height, rect_);
 }
 
 int SdlMoviePlayer::WaitForEvent(int milliseconds) {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "Exception.h"
 #include "Files.h"
@@ -48,6 +50,24 @@ int VirtualKeyOf(SDL_Scancode sc) {
     case SDL_SCANCODE_RALT: return vk::Menu;
     default: return 0;
     }
+}
+
+// Whether a renderer that calls itself accelerated draws on the processor all
+// the same: OpenGL on a software rasteriser, as where there is no GPU.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kRendererName = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString ? getString(kRendererName) : nullptr;
+    if (!name) return false;
+    const std::string_view drawer(reinterpret_cast<const char*>(name));
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (drawer.find(software) != std::string_view::npos) return true;
+    return false;
 }
 
 } // namespace
@@ -217,9 +237,22 @@ void SdlPlatform::CreateMainWindow() {
     window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                SDL_WINDOW_HIDDEN);
     if (!window_) throw Exception(std::string("Cannot open a window: ") + SDL_GetError());
+    // A GPU draws the scaled board; without one, the board is scaled straight
+    // into the window's surface.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+    if (renderer_ && DrawsOnTheProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // SDL would back the surface with a renderer of its own: the window
+        // system's shared memory is the plain copy wanted here.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_))
+            throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
+        surfacePresenter_ = std::make_unique<WindowSurfacePresenter>();
+        return;
+    }
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 320, 240);
     if (!texture_) throw Exception(std::string("Cannot draw into the window: ") + SDL_GetError());
 }
@@ -250,7 +283,10 @@ void SdlPlatform::SetFullScreen(int displayWidth, int displayHeight) {
 
 int SdlPlatform::FullScreenScale(int& offsetX, int& offsetY) const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else if (const SDL_Surface* surface = SDL_GetWindowSurface(window_))
+        w = surface->w, h = surface->h;
     const int scale = std::max(1, std::min(w / displayWidth_, h / displayHeight_));
     offsetX = (w - displayWidth_ * scale) / 2;
     offsetY = (h - displayHeight_ * scale) / 2;
@@ -259,6 +295,13 @@ int SdlPlatform::FullScreenScale(int& offsetX, int& offsetY) const {
 
 void SdlPlatform::Present(const uint16_t* pixels, int width, int height, int pitchBytes,
                           const TRect& dest) {
+    if (surfacePresenter_) {
+        boardTarget_ = WindowRect(dest);
+        surfacePresenter_->Present(SDL_GetWindowSurface(window_), pixels, width, height,
+                                   pitchBytes, boardTarget_);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     if (!renderer_) return;
     const SDL_Rect source{0, 0, std::min(width, 320), std::min(height, 240)};
     SDL_UpdateTexture(texture_, &source, pixels, pitchBytes);
@@ -266,6 +309,25 @@ void SdlPlatform::Present(const uint16_t* pixels, int width, int height, int pit
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, &source, &boardTarget_);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::ShowMovieFrame(SDL_Texture* frameTexture, const uint8_t* bgra, int width,
+                                 int height, const TRect& rect) {
+    const SDL_Rect target = WindowRect(rect);
+    if (surfacePresenter_) {
+        // The board stays on the surface from its last showing; the frame goes over it.
+        surfacePresenter_->ShowFrame(SDL_GetWindowSurface(window_), bgra, width, height, target);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    if (!renderer_ || !frameTexture) return;
+    SDL_UpdateTexture(frameTexture, nullptr, bgra, width * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect board{0, 0, 320, 240};
+    SDL_RenderCopy(renderer_, texture_, &board, &boardTarget_);
+    SDL_RenderCopy(renderer_, frameTexture, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }
 
@@ -289,7 +351,7 @@ void SdlPlatform::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE
 TPoint SdlPlatform::GetMousePos() {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    if (fullScreen_ && renderer_) {
+    if (fullScreen_ && window_) {
         int ox = 0, oy = 0;
         const int scale = FullScreenScale(ox, oy);
         return {(x - ox) / scale, (y - oy) / scale};
@@ -300,7 +362,7 @@ TPoint SdlPlatform::GetMousePos() {
 void SdlPlatform::SetMousePos(const TPoint& pos) {
     if (!window_) return;
     TPoint p = pos;
-    if (fullScreen_ && renderer_) {
+    if (fullScreen_) {
         int ox = 0, oy = 0;
         const int scale = FullScreenScale(ox, oy);
         p = {ox + pos.X * scale, oy + pos.Y * scale};

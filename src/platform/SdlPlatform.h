@@ -10,6 +10,7 @@
 #include <SDL_rect.h>
 
 #include "Platform.h"
+#include "WindowSurfacePresenter.h"
 
 struct SDL_Window;
 struct SDL_Rect;
@@ -65,10 +66,16 @@ private:
     int FullScreenScale(int& offsetX, int& offsetY) const;
     // A rectangle of the client area (window) or display (full screen) in window pixels.
     SDL_Rect WindowRect(const TRect& rect) const;
+    // A movie frame (32-bit BGRA, through FrameTexture where a GPU draws) over the
+    // board in Rect.
+    void ShowMovieFrame(SDL_Texture* frameTexture, const uint8_t* bgra, int width, int height,
+                        const TRect& rect);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // Without a GPU, in place of the renderer.
+    std::unique_ptr<WindowSurfacePresenter> surfacePresenter_;
     bool fullScreen_ = false;
     SDL_Rect boardTarget_{0, 0, 0, 0}; // where the last Present put the board
     int displayWidth_ = 320, displayHeight_ = 240;
