@@ -1,5 +1,9 @@
 #include "SaveData.h"
 
+#include "Exception.h"
+#include "ZD_MapTree.h"
+#include "ZGD_ScriptLinks.h"
+
 TSingleton<TZavgSaveData> ZavgSaveData;
 
 void TZavgSaveData::ResetAll() {
@@ -18,4 +22,13 @@ void TZavgSaveData::ResetAll() {
     ZavgScripter->Reset();
     ZavgCommonEvent->Reset();
     ZavgBattleScripter->Reset();
+}
+
+void TZavgSaveData::NewGame() {
+    ResetAll();
+    const TZavMapStartPosition& start = MapTree->StartPosition;
+    if (start.PartyMapId == 0) throw Exception("Create Start Party Position");
+    TZavgSceneLink& field = SceneLink();
+    field.SetTeleport(start.PartyMapId, start.PartyX, start.PartyY);
+    field.DoTeleport();
 }

@@ -23,6 +23,10 @@ public:
     TZavgSaveData& operator=(const TZavgSaveData&) = delete;
 
     void ResetAll();
+    // Everything reset, then the party teleported to the map tree's start
+    // position ("Create Start Party Position" when it has none); the screen
+    // is black, so the move shows no transition.
+    void NewGame();
 
 private:
     // The game-state singletons in their order: made and reset in it, freed in

@@ -14,7 +14,7 @@
 class TZavSceneLink : public TZavgSceneLink {
 public:
     TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool, TZavFieldScene& field,
-                  const TZavBattleScene& battle)
+                  TZavBattleScene& battle)
         : window_(window), pool_(pool), field_(field), battle_(battle) {}
 
     bool TestPlay() const override;
@@ -44,6 +44,9 @@ public:
     void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
 
     TZavgBranchByte BattleBranchPointer() const override { return battle_.BranchPointer; }
+    void SetBattleParameters(int32_t troopId, const std::string& backdrop, bool escapeAllowed,
+                             bool defeatContinues, bool firstStrike,
+                             const TZavgBranchByte& result) override;
 
     int32_t PoolCount() const override { return pool_.Count(); }
     std::string PoolTake() override { return pool_.Take(); }
@@ -54,10 +57,12 @@ public:
     void DoTeleport() override { field_.DoTeleport(); }
     void EraseScreen(uint8_t type) override { field_.EraseScreen(type); }
     void ShowScreen(uint8_t type) override { field_.ShowScreen(type); }
+    void BattleStart() override { field_.BattleStart(); }
+    void AllDeadCheck() override { field_.AllDeadCheck(); }
 
 private:
     TZavMessageWindow& window_;
     TZavMessagePool& pool_;
     TZavFieldScene& field_;
-    const TZavBattleScene& battle_;
+    TZavBattleScene& battle_;
 };

@@ -32,6 +32,8 @@ public:
     void SetNumberDigits(int32_t) override {}
     void SetNumberVariable(int32_t) override {}
     TZavgBranchByte BattleBranchPointer() const override { return {}; }
+    void SetBattleParameters(int32_t, const std::string&, bool, bool, bool,
+                             const TZavgBranchByte&) override {}
     int32_t PoolCount() const override { return 0; }
     std::string PoolTake() override { return {}; }
     void PoolAdd(const std::string&) override {}
@@ -40,6 +42,8 @@ public:
     void DoTeleport() override {}
     void EraseScreen(uint8_t) override {}
     void ShowScreen(uint8_t) override {}
+    void BattleStart() override {}
+    void AllDeadCheck() override {}
 };
 
 } // namespace testing_support

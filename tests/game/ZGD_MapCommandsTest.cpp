@@ -72,9 +72,7 @@ public:
         Log.push_back("do");
         if (!pending_) return;
         pending_ = false;
-        const bool otherMap = mapId_ != ZavgParty->MapId;
         ZavgParty->SetPosition(mapId_, x_, y_);
-        if (otherMap) ZavgMap->SetUpMap(true);
     }
     void EraseScreen(uint8_t type) override { Log.push_back("erase " + std::to_string(type)); }
     void ShowScreen(uint8_t type) override { Log.push_back("show " + std::to_string(type)); }
