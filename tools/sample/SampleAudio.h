@@ -381,10 +381,11 @@ inline std::string SampleFieldMusic() {
     return song.Bytes(8 * kBar);
 }
 
-// "Inn": a lullaby of four bars on the music box, played once while the party sleeps.
+// "Inn": a lullaby of four quick bars on the music box, played once while the
+// party sleeps: the rest ends when it has played through.
 inline std::string SampleInnMusic() {
     using namespace audio;
-    Song song(72);
+    Song song(144);
     song.Channel(0, 11, 100, 64, 70); // music box
     song.Line(0, 0, kEighth, "E5/2 G5/2 C6/4 B5/2 G5/2 D5/4 F5/2 A5/2 G5/2 E5/2 C5/8", 80);
     return song.Bytes(4 * kBar);
