@@ -42,7 +42,7 @@ public:
             page.MoveSpeed = 4;
             page.Priority = 1;
         }
-        ZavgParty->SetPosition(1, width - 1, height - 1);
+        ZavgParty->TZavgCharacter::SetPosition(1, width - 1, height - 1);
         ZavgMap->ChipSetRecord = &DbChipSet->ById(1);
         for (int32_t i = 0; i < map_.Events.Count(); ++i)
             ZavgMap->Events.GetOrCreate(map_.Events.ItemAt(i)->Id);

@@ -37,6 +37,10 @@ constexpr double kFieldFade = 10;
 constexpr double kInnFade = 3;
 // The message window's last closing frame.
 constexpr int32_t kLastClosingFrame = 7;
+// Teleports that the events of the new maps ask for on the way, performed in
+// one call at most: a map whose event sends the party back at once would
+// otherwise hold the game in the loop; the rest waits for the next frame.
+constexpr int kTeleportPasses = 64;
 
 bool ScreenLit() {
     return OrvaneDraw->Board->Brightness > 0;
@@ -314,7 +318,7 @@ void TZavFieldScene::DoTeleport() {
         ZavgParty->ResetAnimation();
         EraseScreen(erase);
     }
-    while (TeleportPending) {
+    for (int pass = 0; TeleportPending && pass < kTeleportPasses; ++pass) {
         TeleportPending = 0;
         const bool otherMap = TeleportMap != ZavgParty->MapId;
         ZavgParty->SetPosition(TeleportMap, TeleportX, TeleportY);

@@ -32,6 +32,7 @@
 #include "ZD_System.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_Scripter.h"
 #include "ZGD_Ship.h"
 #include "ZGD_System.h"
 
@@ -305,6 +306,29 @@ TEST_F(FieldTeleport, ATeleportWaitsWhileThePartyStepsOffAVehicle) {
     party->Leaving = 0;
     ZavFieldScene->DoTeleport();
     EXPECT_EQ(party->MapId, 2);
+}
+
+TEST_F(FieldTeleport, AMapThatSendsThePartyOnAtOnceDoesNotHoldTheGameInTheTeleport) {
+    TZavMap third(2);
+    Grass(third, 20, 15);
+    TZavEventPageItem& sender = AddPerson(third, 1, 5, 5, 0, 1);
+    sender.Trigger = 4; // parallel: teleports back onto this map as soon as it runs
+    TZavEventScriptLine teleport;
+    teleport.Code = ecTeleport;
+    teleport.SetParamCount(3);
+    teleport.SetParam(0, 2);
+    teleport.SetParam(1, 3);
+    teleport.SetParam(2, 3);
+    TZavEventScriptList script;
+    script.Add(teleport);
+    script.Add(TZavEventScriptLine{});
+    sender.SetScript(script);
+    Save(third);
+    draw->Board->Brightness = 0;
+    ZavFieldScene->SetTeleport(2, 3, 4);
+    ZavFieldScene->DoTeleport();
+    EXPECT_EQ(party->MapId, 2);
+    EXPECT_EQ(ZavFieldScene->TeleportPending, 1); // left for the next frame
 }
 
 TEST_F(FieldTeleport, ATeleportToTheSameMapKeepsThePicturesAndTheFlash) {
