@@ -10,6 +10,7 @@
 
 #include "OrvanePng.h"
 #include "SampleAudio.h"
+#include "SampleFaces.h"
 #include "SamplePictures.h"
 
 namespace sample {
@@ -30,6 +31,7 @@ inline std::string PngBytes(const TBitmap& picture) {
 inline void WriteSampleMedia(const std::filesystem::path& folder) {
     WriteMediaFile(folder / "Title" / "Title.png", PngBytes(SampleTitlePicture()));
     WriteMediaFile(folder / "GameOver" / "GameOver.png", PngBytes(SampleGameOverPicture()));
+    WriteMediaFile(folder / "FaceSet" / "Faces.png", PngBytes(SampleFaces()));
     WriteMediaFile(folder / "Music" / "Title.mid", SampleTitleMusic());
     WriteMediaFile(folder / "Music" / "GameOver.mid", SampleGameOverMusic());
     WriteMediaFile(folder / "Music" / "Battle.mid", SampleBattleMusic());
