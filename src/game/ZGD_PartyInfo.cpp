@@ -243,7 +243,7 @@ void TZavgPartyInfo::RebuildFaceSheet(int32_t index) {
 
 void TZavgPartyInfo::AddMember(int32_t heroId) {
     if (MemberCount() >= MaxPartyMembers || HasMember(heroId)) return;
-    ZavgPlayer->ById(heroId);
+    ZavgPlayer->ById(heroId); // "Invalid Hero" before the party changes
     members_.Insert(MemberCount(), static_cast<uint16_t>(heroId));
     RebuildFaceSheet(MemberCount() - 1);
 }

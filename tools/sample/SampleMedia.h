@@ -10,7 +10,6 @@
 
 #include "OrvanePng.h"
 #include "SampleAudio.h"
-#include "SampleFaces.h"
 #include "SamplePictures.h"
 #include "SampleWorldArt.h"
 
@@ -32,7 +31,6 @@ inline std::string PngBytes(const TBitmap& picture) {
 inline void WriteSampleMedia(const std::filesystem::path& folder) {
     WriteMediaFile(folder / "Title" / "Title.png", PngBytes(SampleTitlePicture()));
     WriteMediaFile(folder / "GameOver" / "GameOver.png", PngBytes(SampleGameOverPicture()));
-    WriteMediaFile(folder / "FaceSet" / "Faces.png", PngBytes(SampleFaces()));
     WriteMediaFile(folder / "Music" / "Title.mid", SampleTitleMusic());
     WriteMediaFile(folder / "Music" / "GameOver.mid", SampleGameOverMusic());
     WriteMediaFile(folder / "Music" / "Battle.mid", SampleBattleMusic());
