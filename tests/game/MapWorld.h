@@ -121,7 +121,6 @@ protected:
     }
     ~MapWorld() override {
         SetSceneLink(nullptr);
-        SetPartyQueries(nullptr);
         GameFolder.clear();
     }
 
