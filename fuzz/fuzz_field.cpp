@@ -1,6 +1,6 @@
 // Reads the input as the field's part of a save file: chunks of id, length
-// and body, where 104 is the party character and 111 the map state (the
-// other ids are skipped), over a small map with a wall, a tile event, a
+// and body, where 104 is the party character, 109 the party record and 111
+// the map state (the other ids are skipped), over a small map with a wall, a tile event, a
 // walker and a parallel event. Then runs field frames, update and draw, as
 // the main loop does. Bad input may only end in one of the program's own
 // errors, never a crash or a hang.
@@ -21,6 +21,7 @@
 #include "ZD_MapTree.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TByteReader body(std::span<const uint8_t>{});
         while (NextChunk(input, id, body)) {
             if (id == 104) ZavgParty->LoadFromStream(body);
+            else if (id == 109) ZavgPartyInfo->LoadFromStream(body);
             else if (id == 111) ZavgMap->LoadFromStream(body);
         }
         for (int frame = 0; frame < kFrames && ZavgSystem->SceneRequest == snField; ++frame) {

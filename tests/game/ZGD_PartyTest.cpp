@@ -14,10 +14,13 @@
 #include "Records.h"
 #include "ZD_CmnEvent.h"
 #include "ZD_MonGroup.h"
+#include "ZD_Player.h"
+#include "ZD_Status.h"
 #include "ZD_System.h"
 #include "ZGD_CmnEvent.h"
 #include "ZGD_Event.h"
 #include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_Screen.h"
 
 using namespace map_world;
@@ -439,6 +442,56 @@ TEST_F(Party, AStepOntoADamageFloorFlashesTheScreenButNotFromTheAirship) {
     party.RiddenVehicle = 3;
     party.Move(1);
     EXPECT_EQ(ZavgScreen->FlashFrames, 0);
+}
+
+// Two heroes of 60 HP in the party; the first walks as "Walker" 3, translucent.
+class PartyMembers : public Party {
+protected:
+    PartyMembers() {
+        game.Write("CharSet/Walker.png",
+                   Png(288, 256, [](int, int) { return 1; }, [](int) { return TPaletteEntry{}; }));
+        DbStatus->GetOrCreate(1).Name = "Dead";
+        for (int32_t id = 1; id <= 2; ++id) {
+            TZavPlayerItem& hero = DbPlayer->GetOrCreate(id);
+            hero.SetCurve(0, 1, 60);
+            hero.CharSetName = "Walker";
+            hero.CharSetIndex = 3;
+            hero.Transparent = 1;
+        }
+        DbSystem->PartyCount = 0;
+        ZavgPlayer->Reset();
+        ZavgPartyInfo->Reset();
+        for (int32_t id = 1; id <= 2; ++id) ZavgPartyInfo->AddMember(id);
+    }
+    TZavgPlayerItem& Member(int32_t index) { return *ZavgPartyInfo->Member(index); }
+};
+
+TEST_F(PartyMembers, ADamageFloorHurtsEveryMemberWithoutKillingAndAHealingOneHeals) {
+    grounds.FindById(1)->Damage = 3;
+    Enter(5, 5);
+    Member(0).HP = 60;
+    Member(1).HP = 2;
+    FrameWith(6);
+    EXPECT_EQ(Member(0).HP, 57);
+    EXPECT_EQ(Member(1).HP, 1);
+    Frames(7);
+    grounds.FindById(1)->Damage = -5;
+    FrameWith(6);
+    EXPECT_EQ(Member(0).HP, 60);
+    EXPECT_EQ(Member(1).HP, 6);
+}
+
+TEST_F(PartyMembers, ThePartyWalksAsItsLeader) {
+    Enter(5, 5);
+    EXPECT_EQ(party.CharSetName, "Walker");
+    EXPECT_EQ(party.CharSetIndex, 3);
+    EXPECT_EQ(party.Transparency, 3);
+    ZavgPartyInfo->RemoveMember(1);
+    ZavgPartyInfo->RemoveMember(2);
+    party.RefreshGraphic();
+    EXPECT_TRUE(party.CharSetName.empty());
+    EXPECT_EQ(party.CharSetIndex, 0);
+    EXPECT_EQ(party.Transparency, 0);
 }
 
 // ---------------------------------------------------------------- vehicles

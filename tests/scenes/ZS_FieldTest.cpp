@@ -28,10 +28,14 @@
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
 #include "ZD_Map.h"
+#include "ZD_Player.h"
+#include "ZD_Status.h"
 #include "ZD_MapTree.h"
 #include "ZD_System.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_Ship.h"
 #include "ZGD_System.h"
@@ -392,6 +396,80 @@ TEST_F(FieldInn, TheRestLastsUntilTheInnTunePlayedOnce) {
 TEST_F(FieldInn, TheRestWaitsTenSecondsAtMost) {
     InnTune(8); // 16 seconds
     EXPECT_EQ(RestFrames(), 600);
+}
+
+// ---------------------------------------------------------------- the party's members
+
+class FieldMembers : public Field {
+protected:
+    FieldMembers() {
+        DbStatus->GetOrCreate(1).Name = "Dead";
+        for (int32_t id = 1; id <= 2; ++id) DbPlayer->GetOrCreate(id).SetCurve(0, 1, 50);
+        DbSystem->PartyCount = 0;
+        ZavgPlayer->Reset();
+        ZavgPartyInfo->Reset();
+        TZavMap map(1);
+        Grass(map, 20, 15);
+        Save(map);
+        Enter(1, 5, 5);
+    }
+    TZavgPlayerItem& Member(int32_t index) { return *ZavgPartyInfo->Member(index); }
+};
+
+TEST_F(FieldMembers, TheGameIsOverOnlyWhenThePartyHasMembersAndNoneLives) {
+    ZavFieldScene->AllDeadCheck(); // nobody in the party
+    EXPECT_EQ(system->SceneRequest, snField);
+    for (int32_t id = 1; id <= 2; ++id) ZavgPartyInfo->AddMember(id);
+    Member(0).HP = 0;
+    Member(1).HP = 1;
+    ZavFieldScene->AllDeadCheck();
+    EXPECT_EQ(system->SceneRequest, snField);
+    Member(1).HP = 0;
+    ZavFieldScene->AllDeadCheck();
+    EXPECT_EQ(system->SceneRequest, snGameOver);
+    EXPECT_EQ(draw->Board->Brightness, 0);
+}
+
+TEST_F(FieldMembers, TheInnRestoresEveryMember) {
+    game.Write("Music/Lullaby.mid", "");
+    for (int32_t id = 1; id <= 2; ++id) ZavgPartyInfo->AddMember(id);
+    Member(0).HP = 7;
+    Member(1).HP = 0;
+    ZavFieldScene->Inn();
+    EXPECT_EQ(Member(0).HP, 50);
+    EXPECT_EQ(Member(1).HP, 50);
+}
+
+// Whether the 40 by 16 box at (X, Y) of the board differs between two drawings.
+bool BoxDiffers(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int x, int y) {
+    for (int row = y; row < y + 16; ++row)
+        for (int column = x; column < x + 40; ++column)
+            if (a[static_cast<size_t>(row * 320 + column)] != b[static_cast<size_t>(row * 320 + column)])
+                return true;
+    return false;
+}
+
+TEST_F(Field, ThePartyTimerGoesToTheBottomWhenMessagesShowAtTheTop) {
+    TZavMap map(1);
+    Grass(map, 20, 15);
+    Save(map);
+    Enter(1, 9, 7);
+    const auto drawn = [this] {
+        ZavFieldScene->Draw();
+        const uint16_t* first = draw->Board->RowPointer(0);
+        return std::vector<uint16_t>(first, first + 320 * 240);
+    };
+    const std::vector<uint16_t> plain = drawn();
+    ZavgPartyInfo->PartyTimer.Frames = 3599;
+    ZavgPartyInfo->PartyTimer.Visible = 1;
+    ZavMessageWindow->MessagePosition = 2;
+    const std::vector<uint16_t> top = drawn();
+    EXPECT_TRUE(BoxDiffers(plain, top, 4, 4));
+    EXPECT_FALSE(BoxDiffers(plain, top, 4, 220));
+    ZavMessageWindow->MessagePosition = 0;
+    const std::vector<uint16_t> bottom = drawn();
+    EXPECT_FALSE(BoxDiffers(plain, bottom, 4, 4));
+    EXPECT_TRUE(BoxDiffers(plain, bottom, 4, 220));
 }
 
 // ---------------------------------------------------------------- battles and the debug key
