@@ -1,8 +1,8 @@
 // The sample game's field, played headless from the title: New Game, a walk
 // through the village to its east gate and onto the plains, the boat boarded,
 // ridden and left on the far bank, and the walk round the looping plains back
-// to the village. The trace shows the scenes and each map's music; shots at
-// chosen frames are compared with golden images.
+// to the village, where cancel asks for the menu. The trace shows the scenes
+// and each map's music; shots at chosen frames are compared with golden images.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -93,10 +93,19 @@ TEST_F(SampleField, NewGameWalksThroughTheGateRidesTheBoatAndComesBackRoundTheWo
     route.Key(t, "Left Ctrl", false);
     t += kTeleportFrames;
     route.Shot(t, Shot("village_back"));
-    const RunResult r = game.Run(route.Script(t + 10), {"TestPlay"});
+    // Cancel asks for the menu, which opens at the next movement update; the
+    // menu scene is still empty, but its number reaches the main loop.
+    const int menu = t + 2;
+    route.Tap(menu, "Escape");
+    const RunResult r = game.Run(route.Script(menu + 40), {"TestPlay"});
 
     EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(r.Lines("scene"), (std::vector<std::string>{"scene 21 6", "scene 189 0"}));
+    const std::vector<std::string> scenes = r.Lines("scene");
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0], "scene 21 6");
+    EXPECT_EQ(scenes[1], "scene 189 0");
+    EXPECT_EQ(scenes[2].substr(scenes[2].rfind(' ')), " 1");
+    EXPECT_TRUE(r.Has("sound " + std::to_string(menu + 3) + " CanzovoPlaySoundEx Sound/Decision.wav 100 100 50"));
     // The village's tune from the new game on, the plains' (the root's) after
     // the gate, the boat's while riding, and the village's again at the end.
     EXPECT_EQ(FrameOf(r, "sound 155 CanzovoPlayMusic Music/Village.mid"), 155);
