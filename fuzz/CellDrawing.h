@@ -16,12 +16,13 @@
 
 namespace cell_drawing {
 
-// Makes a fresh game folder with an 8-bit image of that size at Relative,
-// every pixel an index 1..255, and sets GameFolder to it.
+// Makes the target's game folder with an 8-bit image of that size at
+// Relative, every pixel an index 1..255, and sets GameFolder to it. The image
+// is written beside and renamed into place, so runs of the same target at
+// once never read a half-written one.
 inline void MakeGameFolder(const std::string& target, const std::string& relative, int width,
                            int height) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         (target + "_" + std::to_string(std::random_device()()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / target;
     std::filesystem::create_directories((folder / relative).parent_path());
     TBitmap image;
     image.SetSize(width, height, 8);
@@ -33,7 +34,10 @@ inline void MakeGameFolder(const std::string& target, const std::string& relativ
         pixel = static_cast<uint8_t>(1 + random() % 255);
     std::string png;
     WritePng(image, png);
-    std::ofstream(folder / relative, std::ios::binary) << png;
+    const std::filesystem::path written =
+        folder / (relative + "." + std::to_string(std::random_device()()));
+    std::ofstream(written, std::ios::binary) << png;
+    std::filesystem::rename(written, folder / relative);
     GameFolder = folder.string() + "/";
 }
 
