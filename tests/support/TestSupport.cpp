@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include "Exception.h"
 
@@ -62,6 +64,25 @@ std::string RaisedMessage(const std::function<void()>& action) {
         return error.Message;
     }
     return "no exception";
+}
+
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& action) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    // The write then fails with EFBIG instead of the signal ending the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    struct Restore {
+        rlimit limit;
+        void (*handler)(int);
+        ~Restore() {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, handler);
+        }
+    } restore{old, oldHandler};
+    action();
 }
 
 } // namespace testing_support

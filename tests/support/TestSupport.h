@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,5 +35,9 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 
 // The message of the Exception that Action raises, or "no exception".
 std::string RaisedMessage(const std::function<void()>& action);
+
+// Runs Action while no file of this process may grow past Bytes: a write past
+// it fails part-way with "File too large", as on a full disk.
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& action);
 
 } // namespace testing_support
