@@ -118,6 +118,19 @@ protected:
         return *draw->Board;
     }
     Strings Sounds() { return session.SoundsPlayed(); }
+    // Slot 1 empty, 2 damaged, 3 a party of three whose third face is missing.
+    void WriteKinds() const {
+        WriteSlot(2, "\x0BZavSaveDa");
+        WriteSlot(3, HeaderFile(ChunkList()
+                                    .Double(1, 40000.5)
+                                    .String(11, "Alex")
+                                    .Int(12, 12)
+                                    .Int(13, 345)
+                                    .String(21, "Faces")
+                                    .String(23, "Faces")
+                                    .Int(24, 6)
+                                    .String(25, "Nobody")));
+    }
 
     HeadlessSession session;
     TempDir game;
@@ -128,29 +141,9 @@ protected:
     TZavSaveFileScene* scene = nullptr;
 };
 
-// Slot 1 empty, 2 damaged, 3 a party of three whose third face is missing.
-void WriteThreeKinds(const SaveScreen& screen) {
-    screen.WriteSlot(2, "\x0BZavSaveDa");
-    screen.WriteSlot(3, HeaderFile(ChunkList()
-                                       .Double(1, 40000.5)
-                                       .String(11, "Alex")
-                                       .Int(12, 12)
-                                       .Int(13, 345)
-                                       .String(21, "Faces")
-                                       .String(23, "Faces")
-                                       .Int(24, 6)
-                                       .String(25, "Nobody")));
-}
-
 } // namespace
 
-// The protected members are the fixture's: this helper needs one of them.
-class SaveScreenSlots : public SaveScreen {
-protected:
-    void WriteKinds() { WriteThreeKinds(*this); }
-};
-
-TEST_F(SaveScreenSlots, LoadingShowsFullEmptyAndUnreadableSlotsWithTheCursorOnTheNewest) {
+TEST_F(SaveScreen, LoadingShowsFullEmptyAndUnreadableSlotsWithTheCursorOnTheNewest) {
     WriteKinds();
     Open(TZavSaveFileScene::kLoad);
     EXPECT_EQ(session.Platform().Frame(), 5); // the fade in
@@ -169,7 +162,7 @@ TEST_F(SaveScreenSlots, LoadingShowsFullEmptyAndUnreadableSlotsWithTheCursorOnTh
     EXPECT_EQ(system->SceneRequest, snSaveFile);
 }
 
-TEST_F(SaveScreenSlots, SavingOpensOnTheLastSlotUsedAndEnablesEveryLabel) {
+TEST_F(SaveScreen, SavingOpensOnTheLastSlotUsedAndEnablesEveryLabel) {
     WriteKinds();
     system->LastSaveSlot = 15;
     Open(TZavSaveFileScene::kSave);
