@@ -20,6 +20,7 @@
 #include "RuntimeData.h"
 #include "SystemSkin.h"
 #include "TestSupport.h"
+#include "ZD_ChipSet.h"
 #include "ZD_System.h"
 #include "ZD_Vocabulary.h"
 #include "ZGD_System.h"
@@ -76,6 +77,8 @@ protected:
         db.DecisionSound.FileName = "Decision";
         db.CancelSound.FileName = "Cancel";
         db.BuzzerSound.FileName = "Buzzer";
+        // The map state of a loaded game takes its chipset.
+        DbChipSet->GetOrCreate(1);
         TZavVocabulary& words = *DbVocabulary;
         words.SavePrompt = "Save to which file?";
         words.LoadPrompt = "Load which file?";
@@ -104,6 +107,7 @@ protected:
     void Open(uint8_t mode, bool fromMenu = false) {
         scene->SaveMode = mode;
         scene->FromMenu = fromMenu ? 1 : 0;
+        draw->Board->Brightness = 0; // as the opener leaves it
         scene->Update();
         Sounds();
     }
@@ -118,6 +122,10 @@ protected:
         return *draw->Board;
     }
     Strings Sounds() { return session.SoundsPlayed(); }
+    // Updates until the list has scrolled.
+    void Settle() {
+        while (scene->SlotScroll != 0) scene->Update();
+    }
     // Slot 1 empty, 2 damaged, 3 a party of three whose third face is missing.
     void WriteKinds() const {
         WriteSlot(2, "\x0BZavSaveDa");
@@ -226,18 +234,28 @@ TEST_F(SaveScreen, TheCursorMovesASlotAPressNeverWrapsAndTheListScrollsOverEight
     }
     EXPECT_EQ(scene->SelectedSlot, 4);
     EXPECT_EQ(Sounds(), Strings(3, "Cursor"));
+    // The eighth update ends the scroll and reads the keys again.
     Press(ibDown);
-    EXPECT_EQ(scene->SlotScroll, 0);
     EXPECT_EQ(scene->SelectedSlot, 5);
+    EXPECT_EQ(scene->TopSlot, 3);
+    Settle();
     Paint();
     EXPECT_EQ(scene->Slot(4).WindowY, 104);
 
     // Up past the top row scrolls the other way.
-    while (scene->SelectedSlot < 15) Press(ibDown);
+    while (scene->SelectedSlot < 15) {
+        Press(ibDown);
+        Settle();
+    }
     EXPECT_EQ(scene->TopSlot, 13);
+    Sounds();
     Press(ibDown);
     EXPECT_EQ(scene->SelectedSlot, 15);
-    for (int i = 0; i < 3; ++i) Press(ibUp);
+    EXPECT_EQ(Sounds(), Strings{});
+    for (int i = 0; i < 3; ++i) {
+        Settle();
+        Press(ibUp);
+    }
     EXPECT_EQ(scene->SelectedSlot, 12);
     EXPECT_EQ(scene->TopSlot, 12);
     EXPECT_EQ(scene->SlotScroll, 64);
