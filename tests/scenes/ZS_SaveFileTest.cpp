@@ -21,6 +21,7 @@
 #include "SystemSkin.h"
 #include "TestSupport.h"
 #include "ZD_ChipSet.h"
+#include "ZD_Map.h"
 #include "ZD_System.h"
 #include "ZD_Vocabulary.h"
 #include "ZGD_System.h"
@@ -77,8 +78,9 @@ protected:
         db.DecisionSound.FileName = "Decision";
         db.CancelSound.FileName = "Cancel";
         db.BuzzerSound.FileName = "Buzzer";
-        // The map state of a loaded game takes its chipset.
+        // The map state of a loaded game takes the map's chipset.
         DbChipSet->GetOrCreate(1);
+        CurrentMap->Reset();
         TZavVocabulary& words = *DbVocabulary;
         words.SavePrompt = "Save to which file?";
         words.LoadPrompt = "Load which file?";
