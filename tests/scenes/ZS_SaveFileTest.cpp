@@ -269,9 +269,11 @@ TEST_F(SaveScreen, SavingCountsTheSaveInTheFileAndReturnsToItsOpener) {
         system->SetVariable(1, 77);
         scene->Reset();
         Open(TZavSaveFileScene::kSave, fromMenu);
-        Press(ibDown);
+        // The second time the cursor starts on the slot saved the first time.
+        if (!fromMenu) Press(ibDown);
+        EXPECT_EQ(scene->SelectedSlot, 2);
         Press(ibDecision);
-        EXPECT_EQ(Sounds(), (Strings{"Cursor", "Decision"}));
+        EXPECT_EQ(Sounds(), fromMenu ? Strings{"Decision"} : Strings{"Cursor", "Decision"});
         EXPECT_EQ(system->SceneRequest, fromMenu ? snMenu : snField);
         EXPECT_EQ(scene->Started, 0);
         EXPECT_EQ(system->LastSaveSlot, 2);
