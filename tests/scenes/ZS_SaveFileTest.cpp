@@ -273,7 +273,7 @@ TEST_F(SaveScreen, SavingCountsTheSaveInTheFileAndReturnsToItsOpener) {
         if (!fromMenu) Press(ibDown);
         EXPECT_EQ(scene->SelectedSlot, 2);
         Press(ibDecision);
-        EXPECT_EQ(Sounds(), fromMenu ? Strings{"Decision"} : Strings{"Cursor", "Decision"});
+        EXPECT_EQ(Sounds(), fromMenu ? Strings{"Decision"} : (Strings{"Cursor", "Decision"}));
         EXPECT_EQ(system->SceneRequest, fromMenu ? snMenu : snField);
         EXPECT_EQ(scene->Started, 0);
         EXPECT_EQ(system->LastSaveSlot, 2);
