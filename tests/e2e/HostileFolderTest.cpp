@@ -167,10 +167,10 @@ TEST(HostileSaves, ASlotThatIsALinkLeadingOutsideIsNeitherOpenedNorOffered) {
     game.BuildSample();
     testing_support::TempDir outside;
     // A save whose header has a save time.
-    const testing_support::ChunkList header = testing_support::ChunkList().Double(1, 36526.25);
-    const testing_support::Bytes save = testing_support::CompactString("ZavSaveData") + testing_support::Hex("64") +
-                                        testing_support::CompactInt(static_cast<int32_t>(header.ToBytes().size())) +
-                                        header.ToBytes();
+    using namespace testing_support;
+    const Bytes header = ChunkList().Double(1, 36526.25);
+    const Bytes save =
+        CompactString("ZavSaveData") + Hex("64") + CompactInt(static_cast<int32_t>(header.size())) + header;
     const fs::path target = outside.Write("Elsewhere.zsd", std::string(save.begin(), save.end()));
     fs::create_symlink(target, game.Path() / "Save01.zsd");
     testing_support::FolderWatch watch(outside.Path());
