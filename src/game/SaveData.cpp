@@ -163,10 +163,7 @@ std::string TZavgSaveData::SaveFolder() const {
     if (!SceneLink().ExeReadOnly()) return GameFolder;
     const std::string documents = platform::DocumentsFolder();
     if (documents.empty()) return "";
-    const std::string folder = documents + SceneLink().GameFolderName() + "/";
-    // A failure shows when the save is written there.
-    platform::CreateFolder(folder);
-    return folder;
+    return documents + SceneLink().GameFolderName() + "/";
 }
 
 std::string TZavgSaveData::SlotFileName(int32_t slot) const {
@@ -203,4 +200,14 @@ bool TZavgSaveData::LoadSlotHeader(int32_t slot) {
     }
 }
 
-bool TZavgSaveData::SaveSlot(int32_t slot) { return SaveFile(SlotFileName(slot)); }
+bool TZavgSaveData::SaveSlot(int32_t slot) {
+    // Made only for a save, so that reading the slots leaves nothing behind.
+    const std::string folder = SaveFolder();
+    if (!folder.empty() && folder != GameFolder) {
+        if (const auto failure = platform::CreateFolder(folder)) {
+            platform::Warn(failure->Text());
+            return false;
+        }
+    }
+    return SaveFile(SlotFileName(slot));
+}

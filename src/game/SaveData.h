@@ -98,8 +98,8 @@ public:
     bool SaveFile(const std::string& fileName);
 
     // The game folder, or where the game folder cannot be written a folder of
-    // its name in the documents folder (made when missing); empty, when there
-    // is no documents folder either, for nowhere to save.
+    // its name in the documents folder (made by the first save there); empty,
+    // when there is no documents folder either, for nowhere to save.
     std::string SaveFolder() const;
     // The save folder and "Save%.2d.zsd"; empty without a save folder.
     std::string SlotFileName(int32_t slot) const;

@@ -112,7 +112,8 @@ const PlaceCase kPlaceCases[] = {
      "Cannot write \"@/home/.config/Brevant/Velmora.ini\": Not a directory" + kForTheRun},
     {"ASettingsFileThatIsAFolder", "home", true, {"home/.config/Brevant/Velmora.ini/"}, "",
      "Cannot write \"@/home/.config/Brevant/Velmora.ini\": Is a directory" + kForTheRun},
-    // Its saves will go to the documents folder; nothing is written there today.
+    // Its saves go to the documents folder, here the home folder, where reading
+    // the slots at the title makes nothing.
     {"AReadOnlyGameFolder", "home", false, {"home/"}, "game", ""},
 };
 

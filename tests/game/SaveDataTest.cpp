@@ -345,11 +345,12 @@ private:
     std::string oldHome_;
 };
 
-TEST_F(ReadOnlyGame, SavesInAFolderOfTheGamesNameInTheDocumentsFolderMadeWhenMissing) {
+TEST_F(ReadOnlyGame, SavesInAFolderOfTheGamesNameInTheDocumentsFolderMadeByTheFirstSave) {
     fs::create_directories(home / "Documents");
     const std::string slot = (home / "Documents" / "Quest" / "Save03.zsd").string();
     EXPECT_EQ(ZavgSaveData->SlotFileName(3), slot);
-    EXPECT_TRUE(fs::is_directory(home / "Documents" / "Quest"));
+    EXPECT_FALSE(ZavgSaveData->LoadSlotHeader(3));
+    EXPECT_FALSE(fs::exists(home / "Documents" / "Quest"));
     Play();
     ASSERT_TRUE(ZavgSaveData->SaveSlot(3));
     EXPECT_TRUE(fs::exists(slot));
@@ -357,6 +358,15 @@ TEST_F(ReadOnlyGame, SavesInAFolderOfTheGamesNameInTheDocumentsFolderMadeWhenMis
     ZavgSaveData->ResetAll();
     ASSERT_TRUE(ZavgSaveData->LoadSlot(3));
     EXPECT_EQ(system.GetVariable(2), 77);
+}
+
+TEST_F(ReadOnlyGame, AFolderThatCannotBeMadeIsSaid) {
+    home.Write("Documents/Quest", "a file in the folder's place");
+    EXPECT_FALSE(ZavgSaveData->SaveSlot(3));
+    const auto& trace = session.Platform().TraceLines();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), "warning Cannot write \"" + (home / "Documents" / "Quest").string() +
+                                "/\": Not a directory");
 }
 
 TEST_F(ReadOnlyGame, WithoutADocumentsFolderTheDesktopServesThenTheHomeFolder) {
