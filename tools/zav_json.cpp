@@ -400,8 +400,6 @@ void PrintSave(TJsonWriter& json, const std::string& path, const std::string& ga
     json.Key("Header");
     json.String(TZavgSaveData::kHeader);
     for (const TZavgSaveChunk& chunk : ZavgSaveData->Chunks()) {
-        // Seam: the party record's stand-in has no fields to print yet.
-        if (!chunk.List && !chunk.Record) continue;
         json.Key(chunk.Name);
         if (chunk.List)
             PrintList(json, *chunk.List);

@@ -35,9 +35,16 @@ void TZavgSaveHeader::Describe(TCatalogFields& fields) {
 void TZavgSaveHeader::SaveToStream(TByteWriter& stream) {
     Reset();
     SaveTime = platform::Get().LocalDateTime();
-    // Seam: the leader's name, level and HP and the members' faces are taken
-    // from the party record here once it holds members; until then every save
-    // is that of an empty party.
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    if (const TZavgPlayerItem* leader = party.Member(0)) {
+        LeaderName = leader->Name();
+        LeaderLevel = leader->Level;
+        LeaderHP = leader->HP;
+    }
+    for (int32_t i = 0; i < kMembers; ++i) {
+        if (const TZavgPlayerItem* member = party.Member(i))
+            MemberFaces[i] = {member->FaceName(), member->FaceIndex()};
+    }
     TCatalogBaseItem::SaveToStream(stream);
 }
 
@@ -53,15 +60,12 @@ int32_t TZavgSaveHeader::FaceIndex(int32_t member) const {
 
 void TZavgSaveChunk::Save(TByteWriter& stream) const {
     if (Record) Record->SaveToStream(stream);
-    else if (List) List->SaveToStream(stream);
-    // Seam: the party record's stand-in has no stored form yet; its chunk
-    // holds an empty ChunkList until the party record lands.
-    else WriteCompactInt(stream, 0);
+    else List->SaveToStream(stream);
 }
 
 void TZavgSaveChunk::Load(TByteReader& stream) const {
     if (Record) Record->LoadFromStream(stream);
-    else if (List) List->LoadFromStream(stream);
+    else List->LoadFromStream(stream);
 }
 
 std::array<TZavgSaveChunk, TZavgSaveData::kChunkCount> TZavgSaveData::Chunks() {
@@ -75,7 +79,7 @@ std::array<TZavgSaveChunk, TZavgSaveData::kChunkCount> TZavgSaveData::Chunks() {
         {106, "Ship", &*ship_, nullptr},
         {107, "Airship", &*airship_, nullptr},
         {108, "Player", nullptr, &*player_},
-        {109, "PartyInfo", nullptr, nullptr},
+        {109, "PartyInfo", &*partyInfo_, nullptr},
         {110, "Teleport", nullptr, &*teleport_},
         {111, "Map", &*map_, nullptr},
         {112, "Panorama", &*panorama_, nullptr},

@@ -14,6 +14,7 @@
 #include "ZD_Player.h"
 #include "ZD_System.h"
 #include "ZGD_CmnEvent.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Picture.h"
 #include "ZGD_Player.h"
 #include "ZGD_Screen.h"
@@ -96,6 +97,7 @@ protected:
         ship.X = 11;
         airship.Y = 12;
         ZavgPlayer->ById(1).SetName("Zed");
+        ZavgPartyInfo->AddGold(500);
         ZavgTeleport->SetTarget(1, 2, 3, false, 0);
         ZavgMap->SetEncounterSteps(7);
         Event(2).X = 9;
@@ -107,6 +109,7 @@ protected:
 } // namespace
 
 TEST_F(SaveFiles, BeginWithTheHeaderTextAndHoldChunks100To114InOrderAndNothingElse) {
+    ZavgPartyInfo->RemoveMember(1);
     // Noon of the headless clock's first day: 1 January 2000.
     session.Platform().AdvanceClock(43200000);
     const Bytes file = Save();
@@ -124,6 +127,33 @@ TEST_F(SaveFiles, BeginWithTheHeaderTextAndHoldChunks100To114InOrderAndNothingEl
     EXPECT_BYTES(chunks[12].second, "00");
 }
 
+TEST_F(SaveFiles, TheHeaderHoldsTheLeaderAndTheFacesOfTheParty) {
+    DbPlayer->GetOrCreate(2).Name = "Brianna";
+    DbPlayer->GetOrCreate(3).FaceName = "Others";
+    DbPlayer->ById(3).FaceIndex = 5;
+    ZavgSaveData->ResetAll();
+    TZavgPartyInfo& party = *ZavgPartyInfo;
+    party.AddMember(2);
+    party.AddMember(3);
+    ZavgPlayer->ById(1).HP = 17;
+    ZavgPlayer->ById(1).Level = 4;
+    ZavgPlayer->ById(2).SetFace("Faces", 2);
+    const Bytes header = ChunksOf(Save())[0].second;
+    EXPECT_BYTES(header, ChunkList()
+                             .Double(1, ZavgSaveHeader->SaveTime)
+                             .String(11, "Alex")
+                             .Int(12, 4)
+                             .Int(13, 17)
+                             .String(23, "Faces")
+                             .Int(24, 2)
+                             .String(25, "Others")
+                             .Int(26, 5));
+    EXPECT_EQ(ZavgSaveHeader->FaceName(2), "Others");
+    EXPECT_EQ(ZavgSaveHeader->FaceIndex(2), 5);
+    EXPECT_EQ(ZavgSaveHeader->FaceName(4), "");
+    EXPECT_EQ(ZavgSaveHeader->FaceIndex(-1), 0);
+}
+
 TEST_F(SaveFiles, ReadBackGiveTheSameStateOfEverySingleton) {
     const auto fresh = ChunksOf(Save());
     Play();
@@ -136,11 +166,10 @@ TEST_F(SaveFiles, ReadBackGiveTheSameStateOfEverySingleton) {
     EXPECT_EQ(ZavgPicture->ById(1).Sheet.GetWidth(), 8);
     EXPECT_BYTES(Save(), saved);
 
-    // Every chunk but the panorama's (no fields) and the party record's
-    // (Seam: a stand-in without a stored form) held something to read back.
+    // Every chunk but the panorama's (no fields) held something to read back.
     const auto played = ChunksOf(saved);
     for (size_t i = 1; i < played.size(); ++i) {
-        if (played[i].first == 109 || played[i].first == 112) continue;
+        if (played[i].first == 112) continue;
         EXPECT_NE(played[i].second, fresh[i].second) << "chunk " << played[i].first;
     }
 }

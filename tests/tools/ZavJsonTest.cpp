@@ -351,8 +351,7 @@ TEST(ZavJson, PrintsASaveAsItsGameLoadsIt) {
     for (const auto& member : json.members) names.push_back(member.first);
     EXPECT_EQ(names, (std::vector<std::string>{"Header", "SaveHeader", "System", "Screen", "Picture",
                                                "Party", "Boat", "Ship", "Airship", "Player",
-                                               // Seam: "PartyInfo" once the party record lands.
-                                               "Teleport", "Map", "Panorama",
+                                               "PartyInfo", "Teleport", "Map", "Panorama",
                                                "Scripter", "CommonEvent"}));
     EXPECT_EQ(json["SaveHeader"]["SaveTime"].number, 40000.25);
     EXPECT_EQ(json["SaveHeader"]["LeaderName"].text, "Alex");
