@@ -128,6 +128,8 @@ TEST_F(SaveFiles, BeginWithTheHeaderTextAndHoldChunks100To114InOrderAndNothingEl
 }
 
 TEST_F(SaveFiles, TheHeaderHoldsTheLeaderAndTheFacesOfTheParty) {
+    for (const char* face : {"FaceSet/Faces.png", "FaceSet/Others.png"})
+        game.Write(face, map_world::Png(192, 96, [](int x, int) { return x / 48; }, [](int) { return TPaletteEntry{}; }));
     DbPlayer->GetOrCreate(2).Name = "Brianna";
     DbPlayer->GetOrCreate(3).FaceName = "Others";
     DbPlayer->ById(3).FaceIndex = 5;
