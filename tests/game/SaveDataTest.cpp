@@ -192,6 +192,17 @@ TEST_F(SaveFiles, AMapSavedAgainSinceLeavesItsEventsAndEveryInterpreterReset) {
     EXPECT_EQ(boat.X, 10);
 }
 
+TEST_F(SaveFiles, ADatabaseSavedAgainSinceLeavesOnlyTheCommonEventsReset) {
+    GTEST_SKIP() << "Seam: the party character keeps the database's stamp, once it does";
+    Play();
+    const Bytes saved = Save();
+    DbSystem->SaveCount += 1;
+    Load(saved);
+    EXPECT_FALSE(ZavgCommonEvent->ByIndex(0).Interpreter.IsRunning());
+    EXPECT_TRUE(scripter.IsRunning());
+    EXPECT_EQ(Event(2).X, 9);
+}
+
 TEST_F(SaveFiles, UnknownChunksAreSkippedAndEachBodyIsReadWithinItsLength) {
     Play();
     const Bytes saved = Save();
