@@ -318,7 +318,7 @@ TEST_P(DamagedSlots, ShowNoSaveAndRaiseTheirErrorWhenLoaded) {
     EXPECT_TRUE(ZavgSaveData->SlotFileExists(4));
     ZavgSaveHeader->Reset();
     EXPECT_BYTES(Save(), playing);
-    EXPECT_EQ(RaisedMessage([] { ZavgSaveData->LoadSlot(4); }), GetParam().loadMessage);
+    EXPECT_EQ(Raised([] { ZavgSaveData->LoadSlot(4); }), GetParam().loadMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSlots, ::testing::ValuesIn(kDamaged),
@@ -332,7 +332,7 @@ TEST_F(SaveFiles, ASlotThatIsALinkLeadingOutsideIsNotOpened) {
     fs::create_symlink(target, game / "Save01.zsd");
     FolderWatch watch(outside.Path());
     EXPECT_FALSE(ZavgSaveData->LoadSlotHeader(1));
-    EXPECT_EQ(RaisedMessage([] { ZavgSaveData->LoadSlot(1); }),
+    EXPECT_EQ(Raised([] { ZavgSaveData->LoadSlot(1); }),
               "Cannot open file \"" + (game / "Save01.zsd").string() + "\"");
     EXPECT_EQ(watch.Events(), std::vector<std::string>{});
 }
