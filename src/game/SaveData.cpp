@@ -17,5 +17,6 @@ void TZavgSaveData::ResetAll() {
     ZavgPanorama->Reset();
     ZavgScripter->Reset();
     ZavgCommonEvent->Reset();
+    ZavgMonster->Reset();
     ZavgBattleScripter->Reset();
 }
