@@ -26,13 +26,6 @@ constexpr uint8_t kPatternTransform = 2;
 
 constexpr uint8_t kNormalSkill = 0;
 
-// Skill scopes.
-constexpr uint8_t kScopeOneEnemy = 0;
-constexpr uint8_t kScopeAllEnemies = 1;
-constexpr uint8_t kScopeUser = 2;
-constexpr uint8_t kScopeOneAlly = 3;
-constexpr uint8_t kScopeAllAllies = 4;
-
 // An enemy healing one of its own tries this many of them at random.
 constexpr int kAllyDraws = 100;
 
@@ -48,37 +41,18 @@ bool Within(int32_t value, int32_t low, int32_t high) {
     return low <= value && value <= high;
 }
 
-// Seam: the party record (TZavgPartyInfo: its members, TurnMatches,
-// AverageLevel and Exhaustion) answers these when it lands; until then the
-// party has no members, no turn matches, its level is 1 and it is fresh.
-int32_t PartyMemberCount() {
-    return 0;
-}
-TZavgPlayerItem* PartyMember(int32_t) {
-    return nullptr;
-}
-bool PartyTurnMatches(int32_t, int32_t) {
-    return false;
-}
-int32_t PartyAverageLevel() {
-    return 1;
-}
-int32_t PartyExhaustion() {
-    return 0;
-}
-
 // A party index drawn again until it lands on a living member. With none
 // alive, which a database whose death does not stop heroes allows while the
 // battle goes on, it would draw for ever: the first member is taken instead.
 int32_t RandomLivingHero() {
-    const int32_t count = PartyMemberCount();
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
     bool anyAlive = false;
-    for (int32_t i = 0; i < count; ++i)
-        anyAlive = anyAlive || PartyMember(i)->IsAlive();
+    for (int32_t i = 0; i < party.MemberCount(); ++i)
+        anyAlive = anyAlive || party.Member(i)->IsAlive();
     if (!anyAlive) return 0;
     for (;;) {
-        const int32_t index = Random(count);
-        if (PartyMember(index)->IsAlive()) return index;
+        const int32_t index = Random(party.MemberCount());
+        if (party.Member(index)->IsAlive()) return index;
     }
 }
 
@@ -240,12 +214,12 @@ void TZavgMonsterItem::ChooseByPatterns() {
         switch (p.ConditionType) {
         case 0: return true;
         case 1: return ZavgSystem->GetSwitch(p.ConditionSwitch) != 0;
-        case 2: return PartyTurnMatches(p.ConditionA, p.ConditionB);
+        case 2: return ZavgPartyInfo->TurnMatches(p.ConditionA, p.ConditionB);
         case 3: return Within(ZavgMonster->AliveCount(), p.ConditionA, p.ConditionB);
         case 4: return Within(HPPercent(), p.ConditionA, p.ConditionB);
         case 5: return Within(SPPercent(), p.ConditionA, p.ConditionB);
-        case 6: return Within(PartyAverageLevel(), p.ConditionA, p.ConditionB);
-        case 7: return Within(PartyExhaustion(), p.ConditionA, p.ConditionB);
+        case 6: return Within(ZavgPartyInfo->AverageLevel(), p.ConditionA, p.ConditionB);
+        case 7: return Within(ZavgPartyInfo->Exhaustion(), p.ConditionA, p.ConditionB);
         default: return false;
         }
     };
@@ -270,9 +244,9 @@ void TZavgMonsterItem::ChooseByPatterns() {
         if (weight[i] == 0 || p.ActionKind != kPatternSkill) continue;
         const TZavSkillItem& skill = DbSkill->ById(p.SkillId);
         if (skill.SkillType != kNormalSkill) continue;
-        if (skill.Scope == kScopeUser) {
+        if (skill.Scope == scUser) {
             if (!WouldBenefit(p.SkillId)) weight[i] = 0;
-        } else if (skill.Scope == kScopeOneAlly || skill.Scope == kScopeAllAllies) {
+        } else if (skill.Scope == scOneAlly || skill.Scope == scAllAllies) {
             bool helps = false;
             for (int32_t e = 0; e < ZavgMonster->Count() && !helps; ++e)
                 helps = ZavgMonster->ItemAt(e)->WouldBenefit(p.SkillId);
@@ -307,13 +281,13 @@ void TZavgMonsterItem::ChooseByPatterns() {
         const TZavSkillItem& skill = DbSkill->ById(p.SkillId);
         if (skill.SkillType != kNormalSkill) break;
         switch (skill.Scope) {
-        case kScopeOneEnemy: TargetOneHero(action); break;
-        case kScopeAllEnemies: action.TargetKind = tkAllHeroes; break;
-        case kScopeUser:
+        case scOneEnemy: TargetOneHero(action); break;
+        case scAllEnemies: action.TargetKind = tkAllHeroes; break;
+        case scUser:
             action.TargetKind = tkOneEnemy;
             action.TargetIndex = Id - 1;
             break;
-        case kScopeOneAlly:
+        case scOneAlly:
             action.TargetKind = tkOneEnemy;
             for (int draw = 0; draw < kAllyDraws; ++draw) {
                 const int32_t index = Random(ZavgMonster->Count());
@@ -323,7 +297,7 @@ void TZavgMonsterItem::ChooseByPatterns() {
                 }
             }
             break;
-        case kScopeAllAllies: action.TargetKind = tkAllEnemies; break;
+        case scAllAllies: action.TargetKind = tkAllEnemies; break;
         default: break;
         }
         break;

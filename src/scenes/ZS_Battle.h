@@ -18,4 +18,9 @@ public:
     // Where the result is written: the calling command's branch byte; a handle
     // that writes nothing for random encounters and the battle test.
     TZavgBranchByte BranchPointer;
+
+    // To be built with the battle scene: the backdrop from BackdropName, a load error raised.
+    void LoadBackdrop();
+    // To be built with the battle scene: the battle ends with result 3; does not return.
+    [[noreturn]] void EndByEvent();
 };

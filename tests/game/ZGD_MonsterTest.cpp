@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,21 +10,15 @@
 #include "BattleDatabase.h"
 #include "EffectsArt.h"
 #include "GoldenBoard.h"
+#include "TestSupport.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_Screen.h"
 
 using namespace animation_art;
 using namespace testing_support;
 
 namespace {
-
-std::string Raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message;
-    }
-    return "nothing raised";
-}
 
 class Enemies : public BattleDatabase {
 protected:
@@ -74,9 +67,9 @@ TEST_F(Enemies, ATroopStandsAtItsPlacesWithFullPointsAndItsHiddenMembersAbsent) 
 }
 
 TEST_F(Enemies, MissingRecordsRaiseTheirLookupErrorsAndAMissingImageLeavesNoSprite) {
-    EXPECT_EQ(Raised([&] { Fight(9); }), "Invalid Monsters Group");
+    EXPECT_EQ(RaisedMessage([&] { Fight(9); }), "Invalid Monsters Group");
     Troop(1, {7});
-    EXPECT_EQ(Raised([&] { Fight(1); }), "Invalid Monster Chara");
+    EXPECT_EQ(RaisedMessage([&] { Fight(1); }), "Invalid Monster Chara");
 
     Monster(1, "Nowhere");
     Troop(1, {1});
@@ -84,9 +77,9 @@ TEST_F(Enemies, MissingRecordsRaiseTheirLookupErrorsAndAMissingImageLeavesNoSpri
     EXPECT_EQ(Enemy(0).Sprite.GetWidth(), 0);
     EXPECT_EQ(Enemy(0).HP, 100);
     EXPECT_FALSE(Shows(Enemy(0)));
-    EXPECT_EQ(Raised([&] { enemies.ByIndex(1); }), "Invalid Monster Chara");
-    EXPECT_EQ(Raised([&] { enemies.ByIndex(-1); }), "Invalid Monster Chara");
-    EXPECT_EQ(Raised([&] { Enemy(0).Transform(5); }), "Invalid Monster Chara");
+    EXPECT_EQ(RaisedMessage([&] { enemies.ByIndex(1); }), "Invalid Monster Chara");
+    EXPECT_EQ(RaisedMessage([&] { enemies.ByIndex(-1); }), "Invalid Monster Chara");
+    EXPECT_EQ(RaisedMessage([&] { Enemy(0).Transform(5); }), "Invalid Monster Chara");
     EXPECT_EQ(Enemy(0).MonsterId, 1);
 }
 
@@ -315,6 +308,7 @@ public:
         skill.ConditionFlags.Bytes = {0, 0, 1};
         return skill;
     }
+    using BattleDatabase::Hero;
     TZavgMonsterItem& Me() { return Enemy(0); }
     TZavgMonsterItem& Other() { return Enemy(1); }
     TZavgSystem& System() { return system; }
@@ -626,6 +620,90 @@ TEST_F(Choice, AnEnemyThatCannotActDoesNothingAndOneThatAttacksAlliesHitsAnyEnem
     EXPECT_EQ(targets, (std::set<int32_t>{0, 1})); // itself included
 }
 
+// Heroes 1 to 3 of 100 HP in the party, each with HP as given (0 is dead)
+// and full SP.
+void PartyOf(Choice& c, std::initializer_list<int32_t> hps) {
+    int32_t id = 1;
+    for (const int32_t hp : hps) {
+        c.Hero(id).SetCurve(0, 1, 100);
+        TZavgPlayerItem& hero = ZavgPlayer->GetOrCreate(id);
+        hero.Reset();
+        hero.HP = hp;
+        hero.SP = hero.MaxSP();
+        ZavgPartyInfo->AddMember(id++);
+    }
+}
+
+TEST_F(Choice, AForcedAttackFallsOnALivingHero) {
+    PartyOf(*this, {0, 30, 0});
+    Add(5).BasicAction = baDefend; // never taken while forced
+    Me().Charged = 1;
+    for (int i = 0; i < 20; ++i) {
+        const TZavgUnitActItem& action = *(Me().ChooseAction(), Me().Action);
+        EXPECT_EQ(action.ActionKind, akBasic);
+        EXPECT_EQ(action.BasicActionType, baAttack);
+        EXPECT_EQ(action.TargetKind, tkOneHero);
+        EXPECT_EQ(action.TargetIndex, 1);
+    }
+    Me().Charged = 0;
+    Condition(5).Restriction = 2;
+    Me().AddCondition(5);
+    Me().ChooseAction();
+    EXPECT_EQ(Me().Action->TargetIndex, 1);
+
+    // Nobody alive: no draw, the first member.
+    ZavgPartyInfo->Member(1)->HP = 0;
+    const uint32_t seed = RandSeed;
+    Me().ChooseAction();
+    EXPECT_EQ(Me().Action->TargetKind, tkOneHero);
+    EXPECT_EQ(Me().Action->TargetIndex, 0);
+    EXPECT_EQ(RandSeed, seed);
+}
+
+TEST_F(Choice, AnAttackPatternTargetsALivingHero) {
+    PartyOf(*this, {0, 0, 12});
+    Add(5);
+    Me().ChooseAction();
+    EXPECT_EQ(Me().Action->TargetKind, tkOneHero);
+    EXPECT_EQ(Me().Action->TargetIndex, 2);
+}
+
+TEST_F(Choice, ThePartysTurnLevelAndExhaustionConditions) {
+    PartyOf(*this, {100, 100});
+    const auto holds = [this] {
+        Me().ChooseAction();
+        return Me().Action->ActionKind != akNone;
+    };
+    TZavMonsterActItem& p = Add(5);
+    p.ConditionType = 2;
+    std::string turns;
+    for (const auto& [period, start] : {std::pair{0, 3}, {2, 1}, {3, 5}}) {
+        p.ConditionA = period;
+        p.ConditionB = start;
+        for (int32_t turn = 0; turn <= 11; ++turn) {
+            ZavgPartyInfo->TurnCounter = turn;
+            if (holds()) turns += std::to_string(turn) + " ";
+        }
+        turns += "| ";
+    }
+    EXPECT_EQ(turns, "3 | 1 3 5 7 9 11 | 5 8 11 | ");
+
+    p.ConditionType = 7; // the exhaustion: 0 for a fresh party
+    p.ConditionA = 1;
+    p.ConditionB = 100;
+    EXPECT_FALSE(holds());
+    ZavgPartyInfo->Member(0)->HP = 1;
+    EXPECT_TRUE(holds());
+
+    p.ConditionType = 6; // the average level
+    p.ConditionA = 2;
+    p.ConditionB = 3;
+    EXPECT_FALSE(holds());
+    ZavgPartyInfo->Member(0)->Level = 3;
+    ZavgPartyInfo->Member(1)->Level = 2;
+    EXPECT_TRUE(holds());
+}
+
 // ---------------------------------------------------------------- the battle animation
 
 class EnemyAnimation : public Enemies {
@@ -682,7 +760,7 @@ TEST_F(EnemyAnimation, OnAnEnemyItRunsTwoUpdatesAFrameFlashingItAndSoundingOnce)
     EXPECT_EQ(sounds, std::vector<std::string>{"Ring@3"});
     EXPECT_EQ(enemies.AnimationCounter, 6);
     EXPECT_EQ(Enemy(0).FlashLevel, 0);
-    EXPECT_EQ(Raised([&] { enemies.PlayAnimation(2, 0); }), "Invalid Name Of Battle Animation");
+    EXPECT_EQ(RaisedMessage([&] { enemies.PlayAnimation(2, 0); }), "Invalid Name Of Battle Animation");
 }
 
 TEST_F(EnemyAnimation, OnEveryEnemyEachFlashes) {
