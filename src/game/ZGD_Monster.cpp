@@ -33,6 +33,11 @@ constexpr int kAllyDraws = 100;
 constexpr int kScreenCentreX = 160;
 constexpr int kScreenCentreY = 80;
 
+// Sums of stored values wrap at 32 bits, as the program's integers do.
+int32_t Wrap32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
 int32_t Percent(int32_t value, int32_t max) {
     return max == 0 ? 0 : static_cast<int32_t>(int64_t{value} * 100 / max);
 }
@@ -150,7 +155,7 @@ int32_t TZavgMonsterItem::SPPercent() const {
 }
 
 int32_t TZavgMonsterItem::SortKey() const {
-    return BattleY + Sprite.GetHeight() / 2 + (ExplodeFrames > 0 ? 1000 : 0);
+    return Wrap32(int64_t{BattleY} + Sprite.GetHeight() / 2 + (ExplodeFrames > 0 ? 1000 : 0));
 }
 
 void TZavgMonsterItem::Draw(TOrvaneBoard& board) {
@@ -168,8 +173,9 @@ void TZavgMonsterItem::Draw(TOrvaneBoard& board) {
     const double scale = ExplodeFrames > 0 ? 1 + (kExplodeFrames - ExplodeFrames) / 20.0 : 1.0;
     const int width = Sprite.GetWidth();
     const int height = Sprite.GetHeight();
-    board.DrawZoomed(BattleX + screen.ShakeOffsetX, BattleY + screen.ShakeOffsetY, Sprite,
-                     Sprite.BoundsRect(), width / 2, height / 2, scale);
+    board.DrawZoomed(Wrap32(int64_t{BattleX} + screen.ShakeOffsetX),
+                     Wrap32(int64_t{BattleY} + screen.ShakeOffsetY), Sprite, Sprite.BoundsRect(),
+                     width / 2, height / 2, scale);
 }
 
 void TZavgMonsterItem::DrawAnimationFrame(TOrvaneBoard& board, TZavAnimationGraphic& graphic,
@@ -177,8 +183,8 @@ void TZavgMonsterItem::DrawAnimationFrame(TOrvaneBoard& board, TZavAnimationGrap
     const int halfHeight = Sprite.GetHeight() / 2;
     int y = BattleY;
     switch (DbAnimation->ById(animationId).Position) {
-    case 0: y = BattleY - halfHeight; break;
-    case 2: y = BattleY + halfHeight; break;
+    case 0: y = Wrap32(int64_t{BattleY} - halfHeight); break;
+    case 2: y = Wrap32(int64_t{BattleY} + halfHeight); break;
     default: break; // 1, the middle
     }
     graphic.DrawFrame(board, BattleX, y, frame);
