@@ -135,6 +135,25 @@ TEST_F(HeroChoice, WithoutSkillsItAttacksTheFirstLivingEnemyUnlessAnotherFallsTo
     EXPECT_EQ(hero.BestAttackValue(), 0);
 }
 
+// A hero whose weapon hits every enemy.
+class AllAttacker : public TZavgPlayerItem {
+public:
+    using TZavgPlayerItem::TZavgPlayerItem;
+    bool AttacksAll() const override { return true; }
+};
+
+TEST_F(HeroChoice, AHeroWhoseWeaponHitsEveryEnemyAttacksThemAll) {
+    Member(1);
+    AllAttacker hero(1);
+    hero.HP = 100;
+    Monster(1).Defense = 40;
+    Enemies({0, 400, 40});
+    hero.ChooseAction();
+    EXPECT_EQ(hero.Action->ActionKind, akBasic);
+    EXPECT_EQ(hero.Action->TargetKind, tkAllEnemies);
+    EXPECT_EQ(hero.Action->TargetIndex, 0);
+}
+
 struct ValueCase {
     const char* Name;
     uint8_t Scope;

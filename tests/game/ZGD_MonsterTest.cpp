@@ -786,6 +786,34 @@ TEST_F(EnemyAnimation, OnThePartySideItLastsOnlyForItsTimingsAndCastsNoFlash) {
     EXPECT_EQ(RunningUpdates(), 1);
 }
 
+// Three enemies under a flame-like burst on each of them, in the frame in
+// which its target flash turns them red.
+TEST_F(EnemyAnimation, ATroopUnderAnAnimationOnEveryEnemy) {
+    Monster(2, "Bat");
+    Troop(1, {1, 2, 1});
+    Fight(1);
+    Enemy(1).BattleY = 70;
+    TZavAnimationItem& animation = Animation(animations, 1, "Burst", 3);
+    animation.Position = 2;
+    TZavAnimationTimingItem& timing = AddTiming(animation, 2, 1, 24);
+    timing.FlashGreen = 8;
+    timing.FlashBlue = 4;
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        TZavAnimationCellItem& cell = AddCell(animation, frame, frame - 1, 0, -44);
+        cell.Zoom = 30 + 10 * frame;
+        cell.Transparency = 30;
+    }
+    enemies.PlayAnimation(1, TZavgMonster::kAllEnemies);
+    for (int i = 0; i < 3; ++i)
+        enemies.Update();
+
+    TOrvaneSheet landscape;
+    effects_art::LoadSheet(landscape, effects_art::Landscape());
+    board.Draw(0, 0, landscape, landscape.BoundsRect());
+    enemies.Draw(board);
+    EXPECT_TRUE(MatchesGolden(board, "game", "EnemiesUnderAnAnimation"));
+}
+
 struct PlacementCase {
     const char* Name;
     uint8_t Scope, Position;
