@@ -130,7 +130,7 @@ TEST_F(BattleCommands, ConditionsAreAddedAndRemovedAndAHiddenEnemyAppears) {
     EXPECT_TRUE(Enemy(2).IsAlive());
 
     for (const int32_t code : {13110, 13120, 13130, 13150})
-        EXPECT_EQ(RaisedMessage([&] { Run(code, {3, 0, 0, 1}); }), "Invalid Monster Chara") << code;
+        EXPECT_EQ(Raised([&] { Run(code, {3, 0, 0, 1}); }), "Invalid Monster Chara") << code;
 }
 
 TEST_F(BattleCommands, TheBackdropIsNamedThenLoaded) {
@@ -149,7 +149,7 @@ TEST_F(BattleCommands, AnAnimationPlaysAndAWaitLastsTwoFramesForEachOfItsFrames)
     Run(13260, {3, 1, 1});
     EXPECT_EQ(enemies.AnimationTargetValue, 1);
     EXPECT_EQ(scripter.WaitCounter, 24);
-    EXPECT_EQ(RaisedMessage([&] { Run(13260, {4, 0, 1}); }), "Invalid Name Of Battle Animation");
+    EXPECT_EQ(Raised([&] { Run(13260, {4, 0, 1}); }), "Invalid Name Of Battle Animation");
 }
 
 // ---------------------------------------------------------------- the battle branch
@@ -214,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(BattleCommands, BattleBranch, ::testing::ValuesIn(kBran
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BattleCommands, TheBranchesLookupsRaiseForAMissingHeroOrEnemy) {
-    EXPECT_EQ(RaisedMessage([&] { Run(13310, {2, 9}); }), "Invalid Hero");
-    EXPECT_EQ(RaisedMessage([&] { Run(13310, {3, 9}); }), "Invalid Monster Chara");
+    EXPECT_EQ(Raised([&] { Run(13310, {2, 9}); }), "Invalid Hero");
+    EXPECT_EQ(Raised([&] { Run(13310, {3, 9}); }), "Invalid Monster Chara");
 }
 
 TEST_F(BattleCommands, EndingTheBattleLeavesTheInterpretersFramesAsTheyAre) {
@@ -380,7 +380,7 @@ TEST_F(TroopPages, PagesPastTheHundredthNeverStartAndAMissingTroopRaises) {
         Page(id, T::kSwitchA).SwitchA = id == 101 ? 4 : 9;
     system.SetSwitch(4, true);
     EXPECT_FALSE(Starts());
-    EXPECT_EQ(RaisedMessage([&] { scripter.StartTroopPages(2); }), "Invalid Monsters Group");
+    EXPECT_EQ(Raised([&] { scripter.StartTroopPages(2); }), "Invalid Monsters Group");
 }
 
 } // namespace

@@ -67,9 +67,9 @@ TEST_F(Enemies, ATroopStandsAtItsPlacesWithFullPointsAndItsHiddenMembersAbsent) 
 }
 
 TEST_F(Enemies, MissingRecordsRaiseTheirLookupErrorsAndAMissingImageLeavesNoSprite) {
-    EXPECT_EQ(RaisedMessage([&] { Fight(9); }), "Invalid Monsters Group");
+    EXPECT_EQ(Raised([&] { Fight(9); }), "Invalid Monsters Group");
     Troop(1, {7});
-    EXPECT_EQ(RaisedMessage([&] { Fight(1); }), "Invalid Monster Chara");
+    EXPECT_EQ(Raised([&] { Fight(1); }), "Invalid Monster Chara");
 
     Monster(1, "Nowhere");
     Troop(1, {1});
@@ -77,9 +77,9 @@ TEST_F(Enemies, MissingRecordsRaiseTheirLookupErrorsAndAMissingImageLeavesNoSpri
     EXPECT_EQ(Enemy(0).Sprite.GetWidth(), 0);
     EXPECT_EQ(Enemy(0).HP, 100);
     EXPECT_FALSE(Shows(Enemy(0)));
-    EXPECT_EQ(RaisedMessage([&] { enemies.ByIndex(1); }), "Invalid Monster Chara");
-    EXPECT_EQ(RaisedMessage([&] { enemies.ByIndex(-1); }), "Invalid Monster Chara");
-    EXPECT_EQ(RaisedMessage([&] { Enemy(0).Transform(5); }), "Invalid Monster Chara");
+    EXPECT_EQ(Raised([&] { enemies.ByIndex(1); }), "Invalid Monster Chara");
+    EXPECT_EQ(Raised([&] { enemies.ByIndex(-1); }), "Invalid Monster Chara");
+    EXPECT_EQ(Raised([&] { Enemy(0).Transform(5); }), "Invalid Monster Chara");
     EXPECT_EQ(Enemy(0).MonsterId, 1);
 }
 
@@ -760,7 +760,7 @@ TEST_F(EnemyAnimation, OnAnEnemyItRunsTwoUpdatesAFrameFlashingItAndSoundingOnce)
     EXPECT_EQ(sounds, std::vector<std::string>{"Ring@3"});
     EXPECT_EQ(enemies.AnimationCounter, 6);
     EXPECT_EQ(Enemy(0).FlashLevel, 0);
-    EXPECT_EQ(RaisedMessage([&] { enemies.PlayAnimation(2, 0); }), "Invalid Name Of Battle Animation");
+    EXPECT_EQ(Raised([&] { enemies.PlayAnimation(2, 0); }), "Invalid Name Of Battle Animation");
 }
 
 TEST_F(EnemyAnimation, OnEveryEnemyEachFlashes) {
