@@ -22,6 +22,10 @@ public:
 
     // The command line asked for test play: the test keys work.
     virtual bool TestPlay() const = 0;
+    // The game folder cannot be written: saves go to a folder of the game's
+    // own name in the documents folder.
+    virtual bool ExeReadOnly() const = 0;
+    virtual std::string GameFolderName() const = 0;
 
     // --- the message window ---
 
@@ -66,6 +70,12 @@ public:
     virtual void SetBattleParameters(int32_t troopId, const std::string& backdrop,
                                      bool escapeAllowed, bool defeatContinues, bool firstStrike,
                                      const TZavgBranchByte& result) = 0;
+    // The backdrop: the image of this name in "Backdrop", taken by the next
+    // LoadBackdrop, which loads it at once (a load error is raised).
+    virtual void SetBackdropName(const std::string& name) = 0;
+    virtual void LoadBackdrop() = 0;
+    // Ends the battle with result 3 by raising its end; does not return.
+    virtual void EndByEvent() = 0;
 
     // --- the message pool ---
 

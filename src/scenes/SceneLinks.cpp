@@ -16,3 +16,11 @@ void TZavSceneLink::SetBattleParameters(int32_t troopId, const std::string& back
     battle_.PartyStrikesFirst = firstStrike ? 1 : 0;
     battle_.BranchPointer = result;
 }
+
+bool TZavSceneLink::ExeReadOnly() const {
+    return ::ExeReadOnly != 0;
+}
+
+std::string TZavSceneLink::GameFolderName() const {
+    return ::GameFolderName;
+}

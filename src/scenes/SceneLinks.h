@@ -18,6 +18,8 @@ public:
         : window_(window), pool_(pool), field_(field), battle_(battle) {}
 
     bool TestPlay() const override;
+    bool ExeReadOnly() const override;
+    std::string GameFolderName() const override;
 
     bool IsShown() const override { return window_.IsShown(); }
     int32_t Closing() const override { return window_.Closing; }
@@ -47,6 +49,9 @@ public:
     void SetBattleParameters(int32_t troopId, const std::string& backdrop, bool escapeAllowed,
                              bool defeatContinues, bool firstStrike,
                              const TZavgBranchByte& result) override;
+    void SetBackdropName(const std::string& name) override { battle_.BackdropName = name; }
+    void LoadBackdrop() override { battle_.LoadBackdrop(); }
+    void EndByEvent() override { battle_.EndByEvent(); }
 
     int32_t PoolCount() const override { return pool_.Count(); }
     std::string PoolTake() override { return pool_.Take(); }
