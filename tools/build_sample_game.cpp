@@ -16,6 +16,7 @@
 #include "sample/SampleDataBase.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
+#include "sample/SampleShop.h"
 #include "sample/SampleWorld.h"
 #include "sample/SystemSkin.h"
 
@@ -45,6 +46,7 @@ void WriteDataBase(const fs::path& folder) {
     FillVocabulary();
     FillSystem();
     AddSwitchesAndVariables();
+    AddShopRecords();
     AddCommonEvents();
     TByteWriter image;
     db.SaveToStream(image);
