@@ -24,8 +24,8 @@ constexpr int32_t kShopEnd = 20722;
 constexpr int32_t kNameInput = 10740;
 
 // Item ids of the goods (SampleDataBase.h).
-constexpr int32_t kPotion = 3;
-constexpr int32_t kAntidote = 4;
+constexpr int32_t kPotionItem = 3;
+constexpr int32_t kAntidoteItem = 4;
 
 } // namespace shop
 
@@ -51,7 +51,7 @@ inline TZavEventPageItem& Shopkeeper(TZavEventPageItem& page, int32_t index) {
 inline std::vector<TZavEventScriptLine> PotionShopLines() {
     using namespace shop;
     return {
-        Line(kShop, 0, "", {0, 1, 0, 0, kPotion, kAntidote}),
+        Line(kShop, 0, "", {0, 1, 0, 0, kPotionItem, kAntidoteItem}),
         Line(kBoughtCase, 0, ""),
         Line(kShowMessage, 1, "Come back when you run low!"),
         Line(kNotBoughtCase, 0, ""),
