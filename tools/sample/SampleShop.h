@@ -36,7 +36,12 @@ constexpr int32_t kPurseSwitch = 5;
 constexpr int32_t kSellerX = 2, kSellerY = 2;
 constexpr int32_t kRegistrarX = 7, kRegistrarY = 2;
 
-inline void AddShopRecords() { DbSwitch->GetOrCreate(kPurseSwitch).Name = "Got the purse"; }
+// The list of switches stays dense, as the editor writes it, whichever
+// feature's records come first.
+inline void AddShopRecords() {
+    for (int32_t id = DbSwitch->Count() + 1; id < kPurseSwitch; ++id) DbSwitch->GetOrCreate(id);
+    DbSwitch->GetOrCreate(kPurseSwitch).Name = "Got the purse";
+}
 
 // A person of the people's image who stands in the party's way and talks.
 inline TZavEventPageItem& Shopkeeper(TZavEventPageItem& page, int32_t index) {
