@@ -10,6 +10,7 @@
 #include "ZD_Switch.h"
 #include "ZD_Variable.h"
 #include "ZGD_Map.h"
+#include "ZGD_Monster.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -251,9 +252,8 @@ void TZavDebugScene::UpdateValue() {
 void TZavDebugScene::Leave() {
     DebugRightCursor = RightWindow.ItemIndex;
     Reset();
-    // The battle's enemy list is not built yet: until it lands the debugger
-    // always returns to the field, also when F9 was pressed in a battle.
-    ZavgSystem->SceneRequest = snField;
+    // A battle holds its enemies until it ends.
+    ZavgSystem->SceneRequest = ZavgMonster->Count() > 0 ? snBattle : snField;
     ZavgMap->Events.RefreshPages();
 }
 

@@ -9,6 +9,9 @@
 #include "GameScenes.h"
 #include "GoldenBoard.h"
 #include "SceneFixture.h"
+#include "ZGD_Monster.h"
+#include "ZD_MonGroup.h"
+#include "ZD_Monster.h"
 #include "ZD_Switch.h"
 #include "ZD_Variable.h"
 
@@ -185,6 +188,15 @@ TEST_F(Debugger, CancelInThePageListLeavesForTheFieldAndTheNextVisitReopensThere
     EXPECT_EQ(Where(), std::pair(1, 111));
     EXPECT_EQ(scene->RightWindow.ItemIndex, 5);
     EXPECT_TRUE(scene->LeftWindow.CursorActive);
+}
+
+TEST_F(Debugger, LeavingWhileABattleHoldsItsEnemiesGoesBackToTheBattle) {
+    DbMonster->GetOrCreate(1);
+    DbMonGroup->GetOrCreate(1).Members.GetOrCreate(1).MonsterId = 1;
+    ZavgMonster->SetupGroup(1);
+    scene->Update();
+    Press(ibCancel);
+    EXPECT_EQ(system->SceneRequest, snBattle);
 }
 
 TEST_F(Debugger, PictureTheSwitchesAndTheValueEditorOverTheVariables) {
