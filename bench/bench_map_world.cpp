@@ -5,7 +5,7 @@
 // test updates the characters in its way.
 #include <benchmark/benchmark.h>
 
-#include "GameObjects.h"
+#include "GameContext.h"
 #include "RunTime.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -57,7 +57,8 @@ public:
     }
 
 private:
-    TZavgGameObjects objects_;
+    // The whole context: the party asks the scenes link whether a message is shown.
+    TZavGameContext context_;
 };
 
 void RunWalkers(benchmark::State& state, int32_t width, int32_t height) {
