@@ -45,15 +45,6 @@ private:
 // show take 70 more.
 constexpr int kTeleportFrames = 7 + 80;
 
-// The frame of the first trace line that starts with this text; -1 without one.
-int FrameOf(const RunResult& r, const std::string& start) {
-    for (const auto& line : r.trace)
-        if (line.rfind(start, 0) == 0) {
-            const size_t first = line.find(' '), second = line.find(' ', first + 1);
-            return std::stoi(line.substr(first + 1, second - first - 1));
-        }
-    return -1;
-}
 
 struct SampleField : ::testing::Test {
     GameFolder game;
@@ -108,15 +99,15 @@ TEST_F(SampleField, NewGameWalksThroughTheGateRidesTheBoatAndComesBackRoundTheWo
     EXPECT_TRUE(r.Has("sound " + std::to_string(menu + 3) + " CanzovoPlaySoundEx Sound/Decision.wav 100 100 50"));
     // The village's tune from the new game on, the plains' (the root's) after
     // the gate, the boat's while riding, and the village's again at the end.
-    EXPECT_EQ(FrameOf(r, "sound 155 CanzovoPlayMusic Music/Village.mid"), 155);
+    EXPECT_EQ(r.FrameOf("sound 155 CanzovoPlayMusic Music/Village.mid"), 155);
     std::vector<std::string> tunes;
     for (const std::string& line : r.Lines("sound"))
         if (line.find("CanzovoPlayMusic ") != std::string::npos) tunes.push_back(line.substr(line.rfind(' ') + 1));
     EXPECT_EQ(tunes, (std::vector<std::string>{"Music/Title.mid", "Music/Village.mid", "Music/Field.mid",
                                                "Music/Sailing.mid", "Music/Field.mid", "Music/Village.mid"}));
     // Boarding and leaving act in the frame the decision key is read.
-    EXPECT_EQ(FrameOf(r, "sound " + std::to_string(board + 2) + " CanzovoPlayMusic Music/Sailing.mid"), board + 2);
-    EXPECT_EQ(FrameOf(r, "sound " + std::to_string(leave + 2) + " CanzovoPlayMusic Music/Field.mid"), leave + 2);
+    EXPECT_EQ(r.FrameOf("sound " + std::to_string(board + 2) + " CanzovoPlayMusic Music/Sailing.mid"), board + 2);
+    EXPECT_EQ(r.FrameOf("sound " + std::to_string(leave + 2) + " CanzovoPlayMusic Music/Field.mid"), leave + 2);
     for (const char* shot : {"village_start", "plains_arrival", "boat_riding", "village_back"})
         EXPECT_TRUE(MatchesGoldenShot(Shot(shot), "e2e", std::string("field_") + shot)) << shot;
 }
