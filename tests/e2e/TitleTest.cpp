@@ -11,7 +11,6 @@ using e2e::RunResult;
 
 namespace {
 
-
 struct SampleTitle : ::testing::Test {
     GameFolder game;
     SampleTitle() { game.BuildSample(); }
