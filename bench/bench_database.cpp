@@ -162,24 +162,42 @@ struct RemoveFile {
     }
 };
 
-void ReportFile(benchmark::State& state) {
+double PeakResidentMb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// What the process holds in memory now.
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+           (1024 * 1024);
+}
+
+// peak_rss_mb is the process's high-water mark, some 30 MB of which are the
+// libraries the benchmarks link; load_peak_mb is what the first load added to
+// what the process held before it.
+void ReportFile(benchmark::State& state, double residentBefore) {
     const auto size = std::filesystem::file_size(LargeDataBaseFile());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
     state.counters["file_mb"] = static_cast<double>(size) / (1024 * 1024);
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    state.counters["peak_rss_mb"] = PeakResidentMb();
+    state.counters["load_peak_mb"] = PeakResidentMb() - residentBefore;
 }
 
 // The start-up load: a new database object reads the file.
 void BM_LoadDataBaseFile(benchmark::State& state) {
     const std::string& file = LargeDataBaseFile();
+    static const double residentBefore = ResidentMb();
     for (auto _ : state) {
         TZavDataBase db;
         db.LoadFromFile(file);
         benchmark::DoNotOptimize(DbCommonEvent->Count());
     }
-    ReportFile(state);
+    ReportFile(state, residentBefore);
 }
 BENCHMARK(BM_LoadDataBaseFile)->Unit(benchmark::kMillisecond);
 
@@ -187,11 +205,12 @@ BENCHMARK(BM_LoadDataBaseFile)->Unit(benchmark::kMillisecond);
 // the bytes they keep.
 void BM_ReloadUnchangedFile(benchmark::State& state) {
     const std::string& file = LargeDataBaseFile();
+    static const double residentBefore = ResidentMb();
     TZavDataBase db;
     db.LoadFromFile(file);
     for (auto _ : state)
         db.LoadFromFile(file);
-    ReportFile(state);
+    ReportFile(state, residentBefore);
 }
 BENCHMARK(BM_ReloadUnchangedFile)->Unit(benchmark::kMillisecond);
 

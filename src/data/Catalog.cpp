@@ -51,46 +51,101 @@ protected:
     }
 };
 
-// Reads one chunk's body into the field with the chunk's id. The body is a
-// section of its own: nothing inside it can read past its end.
+// Reads a chunk's body into its field. The body is a section of its own:
+// nothing inside it can read past its end.
+void ReadField(const TCatalogVarData& var, TByteReader& body) {
+    switch (var.Kind) {
+    case fkInteger:
+        *static_cast<int32_t*>(var.Data) = ReadCompactInt(body);
+        break;
+    case fkFixed:
+    case fkBoolean:
+    case fkDouble:
+        // A chunk of another size is passed over: the field keeps its reset value.
+        if (body.Remaining() == var.Size) body.ReadBuffer(var.Data, var.Size);
+        break;
+    case fkBlock:
+        *static_cast<TBytes*>(var.Data) = body.ReadBytes(body.Remaining());
+        break;
+    case fkString:
+        *static_cast<std::string*>(var.Data) = body.ReadString(body.Remaining());
+        break;
+    case fkList:
+        body.EnterNested();
+        static_cast<TCatalog*>(var.Data)->LoadFromStream(body);
+        break;
+    case fkRecord:
+        body.EnterNested();
+        static_cast<TCatalogBaseItem*>(var.Data)->LoadFromStream(body);
+        break;
+    case fkNone:
+        break;
+    }
+}
+
+// Reads one chunk into the field with the chunk's id.
 class TChunkLoader : public TCatalogFields {
 public:
     TChunkLoader(int32_t chunkId, TByteReader body)
         : TCatalogFields(chunkId, true, body.Remaining()), body_(body) {}
 
 protected:
-    void Field(int32_t, const TCatalogVarData& var) override {
-        switch (var.Kind) {
-        case fkInteger:
-            *static_cast<int32_t*>(var.Data) = ReadCompactInt(body_);
-            break;
-        case fkFixed:
-        case fkBoolean:
-        case fkDouble:
-            // A chunk of another size is passed over: the field keeps its reset value.
-            if (body_.Remaining() == var.Size) body_.ReadBuffer(var.Data, var.Size);
-            break;
-        case fkBlock:
-            *static_cast<TBytes*>(var.Data) = body_.ReadBytes(body_.Remaining());
-            break;
-        case fkString:
-            *static_cast<std::string*>(var.Data) = body_.ReadString(body_.Remaining());
-            break;
-        case fkList:
-            body_.EnterNested();
-            static_cast<TCatalog*>(var.Data)->LoadFromStream(body_);
-            break;
-        case fkRecord:
-            body_.EnterNested();
-            static_cast<TCatalogBaseItem*>(var.Data)->LoadFromStream(body_);
-            break;
-        case fkNone:
-            break;
-        }
-    }
+    void Field(int32_t, const TCatalogVarData& var) override { ReadField(var, body_); }
 
 private:
     TByteReader body_;
+};
+
+// Reads a record's chunks in one walk along its table while their ids rise, as
+// stored records have them, instead of one walk a chunk. The walk stops at the
+// first chunk whose id does not rise; that chunk and those after it are left
+// to TChunkLoader, so that every chunk still lands in stored order.
+class TRecordLoader : public TCatalogFields {
+public:
+    explicit TRecordLoader(TByteReader& stream)
+        : TCatalogFields(kNoChunk, true), stream_(stream) {
+        Next();
+    }
+
+    // The chunk the walk stopped at, unless the record ended inside it.
+    bool Rest(int32_t& chunkId, TByteReader& body) const {
+        if (ended_) return false;
+        chunkId = nextId_;
+        body = body_;
+        return true;
+    }
+
+protected:
+    void PassChunksBefore(int32_t chunkId) override {
+        // A rising id below the field's has no field at all: passed over.
+        while (onlyChunk_ != kNoChunk && onlyChunk_ < chunkId)
+            Next();
+    }
+    void Field(int32_t, const TCatalogVarData& var) override {
+        ReadField(var, body_);
+        Next();
+    }
+
+private:
+    void Next() {
+        nextId_ = ReadCompactInt(stream_);
+        if (nextId_ == 0) {
+            ended_ = true;
+            onlyChunk_ = kNoChunk;
+            return;
+        }
+        body_ = ReadCompactSection(stream_);
+        const bool rising = nextId_ > lastId_;
+        lastId_ = nextId_;
+        onlyChunk_ = rising ? nextId_ : kNoChunk;
+        chunkBytes_ = body_.Remaining();
+    }
+
+    TByteReader& stream_;
+    TByteReader body_{std::span<const uint8_t>()};
+    int32_t nextId_ = 0;
+    int32_t lastId_ = 0;
+    bool ended_ = false;
 };
 
 // Writes each field that differs from its write default as id, length and body.
@@ -150,6 +205,9 @@ private:
     TByteWriter& out_;
 };
 
+// The record LoadFromStreamAfterReset is loading, until its load has begun.
+thread_local const TCatalogBaseItem* g_constructedAtReset = nullptr;
+
 } // namespace
 
 void TCatalogBaseItem::Reset() {
@@ -168,13 +226,31 @@ void TCatalogBaseItem::Assign(TCatalogBaseItem& source) {
 }
 
 void TCatalogBaseItem::LoadFromStream(TByteReader& stream) {
-    Reset();
+    if (g_constructedAtReset == this)
+        g_constructedAtReset = nullptr;
+    else
+        Reset();
+    TRecordLoader walk(stream);
+    Describe(walk);
+    int32_t chunkId;
+    TByteReader body{std::span<const uint8_t>()};
+    if (!walk.Rest(chunkId, body)) return;
     for (;;) {
-        const int32_t chunkId = ReadCompactInt(stream);
-        if (chunkId == 0) return;
-        TChunkLoader loader(chunkId, ReadCompactSection(stream));
+        TChunkLoader loader(chunkId, body);
         Describe(loader);
+        chunkId = ReadCompactInt(stream);
+        if (chunkId == 0) return;
+        body = ReadCompactSection(stream);
     }
+}
+
+void TCatalogBaseItem::LoadFromStreamAfterReset(TByteReader& stream) {
+    // Also when the record's own LoadFromStream does not reach this one's.
+    struct Forget {
+        ~Forget() { g_constructedAtReset = nullptr; }
+    } forget;
+    g_constructedAtReset = this;
+    LoadFromStream(stream);
 }
 
 void TCatalogBaseItem::SaveToStream(TByteWriter& stream) {
@@ -253,19 +329,30 @@ void TCatalog::LoadFromStream(TByteReader& stream) {
         const int32_t id = ReadCompactInt(stream);
         if (byId.empty() && (rising.empty() || rising.back()->Id < id)) {
             rising.push_back(itemClass_(id));
-            rising.back()->LoadFromStream(stream);
+            LoadNew(*rising.back(), stream);
             continue;
         }
         for (auto& item : rising)
             byId.emplace(item->Id, std::move(item));
         rising.clear();
         auto& item = byId[id];
-        if (!item) item = itemClass_(id);
-        item->LoadFromStream(stream);
+        if (item) {
+            item->LoadFromStream(stream);
+        } else {
+            item = itemClass_(id);
+            LoadNew(*item, stream);
+        }
     }
     for (auto& entry : byId)
         rising.push_back(std::move(entry.second));
     items_ = std::move(rising);
+}
+
+void TCatalog::LoadNew(TCatalogItem& item, TByteReader& stream) const {
+    if (constructedAtReset_)
+        item.LoadFromStreamAfterReset(stream);
+    else
+        item.LoadFromStream(stream);
 }
 
 void TCatalog::SaveToStream(TByteWriter& stream) {

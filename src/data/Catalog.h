@@ -190,23 +190,31 @@ public:
     virtual ~TCatalogFields() = default;
 
 protected:
-    // kEveryChunk: each field is handed on; otherwise only the one with that id.
+    // kEveryChunk: each field is handed on; otherwise only the one with that id
+    // (none for kNoChunk, as no field has a negative id).
     static constexpr int32_t kEveryChunk = 0;
+    static constexpr int32_t kNoChunk = -1;
     TCatalogFields(int32_t onlyChunk, bool reading, uint64_t chunkBytes = 0)
-        : onlyChunk_(onlyChunk), reading_(reading), chunkBytes_(chunkBytes) {}
+        : onlyChunk_(onlyChunk), chunkBytes_(chunkBytes), reading_(reading) {}
     virtual void Field(int32_t chunkId, const TCatalogVarData& var) = 0;
+    // Called before a field whose id lies past the one wanted: a loader that
+    // walks a record's chunks along its table moves on to the next chunk here.
+    virtual void PassChunksBefore(int32_t chunkId) {}
+
+    int32_t onlyChunk_;
+    uint64_t chunkBytes_;
 
 private:
     bool Wants(int32_t chunkId) {
         // Saving relies on the table's order, and a repeated id would be ambiguous.
         ASSERT_TRUE_OR_FAIL(chunkId > lastChunk_);
         lastChunk_ = chunkId;
-        return onlyChunk_ == kEveryChunk || chunkId == onlyChunk_;
+        if (onlyChunk_ == kEveryChunk) return true;
+        if (chunkId > onlyChunk_) PassChunksBefore(chunkId);
+        return chunkId == onlyChunk_;
     }
 
-    int32_t onlyChunk_;
     bool reading_;
-    uint64_t chunkBytes_;
     int32_t lastChunk_ = 0;
 };
 
@@ -231,6 +239,9 @@ public:
     // double chunks of another size are passed over by their length.
     virtual void LoadFromStream(TByteReader& stream);
     virtual void SaveToStream(TByteWriter& stream);
+    // LoadFromStream for a record whose constructor has just reset it: the
+    // same, without resetting it a second time.
+    void LoadFromStreamAfterReset(TByteReader& stream);
 };
 
 // A numbered record of a TCatalog.
@@ -245,7 +256,12 @@ public:
 };
 
 // Makes an item of a list's item class with the given id (the item's
-// constructor ends with Reset()).
+// constructor ends with Reset()). An item class whose constructor does nothing
+// after that says so with
+//
+//     static constexpr bool kConstructedAtReset = true;
+//
+// and its lists then load a new item without resetting it again.
 using TCatalogItemFactory = std::unique_ptr<TCatalogItem> (*)(int32_t id);
 template <class TItem> std::unique_ptr<TCatalogItem> CreateCatalogItem(int32_t id) {
     return std::make_unique<TItem>(id);
@@ -255,7 +271,8 @@ template <class TItem> std::unique_ptr<TCatalogItem> CreateCatalogItem(int32_t i
 // only through the list's own operations, which keep that order.
 class TCatalog {
 public:
-    explicit TCatalog(TCatalogItemFactory itemClass) : itemClass_(itemClass) {}
+    explicit TCatalog(TCatalogItemFactory itemClass, bool constructedAtReset = false)
+        : itemClass_(itemClass), constructedAtReset_(constructedAtReset) {}
     TCatalog(const TCatalog&) = delete;
     TCatalog& operator=(const TCatalog&) = delete;
     virtual ~TCatalog() = default;
@@ -287,17 +304,28 @@ private:
     // Erases the item with this id; where the items behind it start (the end without one).
     std::vector<std::unique_ptr<TCatalogItem>>::iterator RemoveItem(int32_t id);
 
+    // Loads an item made just now.
+    void LoadNew(TCatalogItem& item, TByteReader& stream) const;
+
     TCatalogItemFactory itemClass_;
+    bool constructedAtReset_;
     std::vector<std::unique_ptr<TCatalogItem>> items_;
 };
 
 // A TCatalog of one item class, with typed access.
 template <class TItem> class TCatalogOf : public TCatalog {
 public:
-    TCatalogOf() : TCatalog(&CreateCatalogItem<TItem>) {}
+    TCatalogOf() : TCatalog(&CreateCatalogItem<TItem>, ConstructedAtReset()) {}
 
     TItem* ItemAt(int32_t index) const { return static_cast<TItem*>(TCatalog::ItemAt(index)); }
     TItem* FindById(int32_t id) const { return static_cast<TItem*>(TCatalog::FindById(id)); }
     TItem& GetOrCreate(int32_t id) { return static_cast<TItem&>(TCatalog::GetOrCreate(id)); }
     TItem& Append() { return static_cast<TItem&>(TCatalog::Append()); }
+
+private:
+    static constexpr bool ConstructedAtReset() {
+        if constexpr (requires { TItem::kConstructedAtReset; })
+            return TItem::kConstructedAtReset;
+        return false;
+    }
 };

@@ -68,14 +68,34 @@ void TZavDataBase::Reset() {
     CachedAge = 0;
 }
 
-void TZavDataBase::LoadFromStream(TByteReader& stream) {
-    if (ReadCompactString(stream) != kHeader) throw EReadError();
+namespace {
+
+// The database file front to back with the reads of a TByteReader, holding
+// only the chunk being parsed.
+class TFileChunks {
+public:
+    explicit TFileChunks(TGameFileStream& file) : file_(file) {}
+
+    uint64_t Remaining() const { return file_.Remaining(); }
+    uint8_t ReadByte() { return file_.Read(1)[0]; }
+    // Valid until the next read.
+    TByteReader ReadSection(uint64_t length) { return TByteReader{file_.Read(length)}; }
+
+private:
+    TGameFileStream& file_;
+};
+
+} // namespace
+
+template <class Source> void TZavDataBase::LoadTables(Source& source) {
+    TByteReader header = source.ReadSection(static_cast<uint32_t>(ReadCompactInt(source)));
+    if (header.ReadString(header.Remaining()) != kHeader) throw EReadError();
     const auto tables = Tables();
-    while (stream.Remaining() > 0) {
-        const int32_t chunkId = ReadCompactInt(stream);
+    while (source.Remaining() > 0) {
+        const int32_t chunkId = ReadCompactInt(source);
         // The table reads inside its body; whatever it leaves, the next chunk
         // starts where the length says.
-        TByteReader body = ReadCompactSection(stream);
+        TByteReader body = source.ReadSection(static_cast<uint32_t>(ReadCompactInt(source)));
         for (const TDataBaseTable& table : tables) {
             if (table.ChunkId != chunkId) continue;
             if (table.List)
@@ -86,18 +106,22 @@ void TZavDataBase::LoadFromStream(TByteReader& stream) {
     }
 }
 
+void TZavDataBase::LoadFromStream(TByteReader& stream) {
+    LoadTables(stream);
+}
+
 void TZavDataBase::LoadFromFile(const std::string& path) {
-    const TGameFile file = ReadGameFile(path);
-    const int32_t size32 = static_cast<int32_t>(static_cast<uint32_t>(file.Bytes.size()));
+    TGameFileStream file(path);
+    const int32_t size32 = static_cast<int32_t>(static_cast<uint32_t>(file.Size()));
     // The file's age is only compared with the last load's: 32 bits of it do.
-    const int32_t age = static_cast<int32_t>(static_cast<uint32_t>(file.ModifiedSeconds));
+    const int32_t age = static_cast<int32_t>(static_cast<uint32_t>(file.ModifiedSeconds()));
     if (size32 != CachedSize || age != CachedAge) {
         Reset();
         CachedSize = size32;
         CachedAge = age;
     }
-    TByteReader reader{std::span(reinterpret_cast<const uint8_t*>(file.Bytes.data()), file.Bytes.size())};
-    LoadFromStream(reader);
+    TFileChunks chunks(file);
+    LoadTables(chunks);
 }
 
 void TZavDataBase::Load() {

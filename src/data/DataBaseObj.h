@@ -61,7 +61,8 @@ public:
     // raises EReadError.
     void LoadFromStream(TByteReader& stream);
     // Resets first unless the file's size and age are those of the last load,
-    // then parses it. A file that cannot be opened raises Exception.
+    // then parses it as it is read, holding one table's chunk at a time. A
+    // file that cannot be opened raises Exception.
     void LoadFromFile(const std::string& path);
     // Talmor.zdb of the game folder, found whatever its letter case.
     void Load();
@@ -74,6 +75,9 @@ public:
     int32_t CachedAge = 0;
 
 private:
+    // The header and the chunks of a file image or of a file being read.
+    template <class Source> void LoadTables(Source& source);
+
     // In chunk order; each holds its Db* global while it lives.
     TOwned<TZavPlayer> player_{DbPlayer};
     TOwned<TZavSkill> skill_{DbSkill};

@@ -68,8 +68,8 @@ private:
 
 // CompactInt: the 32 bits taken as unsigned, in 7-bit groups, most significant
 // first; every byte but the last has bit 0x80 set. Reading accepts any number of
-// groups and keeps the low 32 bits.
-inline int32_t ReadCompactInt(TByteReader& stream) {
+// groups and keeps the low 32 bits. Any reader with ReadByte serves.
+template <class Reader> int32_t ReadCompactInt(Reader& stream) {
     uint32_t value = 0;
     uint8_t byte;
     do {

@@ -92,9 +92,10 @@ void TZavAnimation::LoadFromStream(TByteReader& stream) {
             DeleteById(ItemAt(Count() - 1)->Id);
         for (uint32_t i = 0; i < count; ++i) {
             const int32_t id = ReadCompactInt(stream);
-            TZavAnimationItem* item = FindById(id);
-            if (!item) item = &GetOrCreate(id);
-            item->LoadFromStream(stream);
+            if (TZavAnimationItem* item = FindById(id))
+                item->LoadFromStream(stream);
+            else
+                GetOrCreate(id).LoadFromStreamAfterReset(stream);
         }
     } catch (...) {
         Clear();

@@ -11,6 +11,7 @@
 class TZavAnimationTimingItem : public TCatalogItem {
 public:
     explicit TZavAnimationTimingItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     int32_t Frame; // 1-based
@@ -29,6 +30,7 @@ class TZavAnimationTiming : public TCatalogOf<TZavAnimationTimingItem> {};
 class TZavAnimationCellItem : public TCatalogItem {
 public:
     explicit TZavAnimationCellItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     uint8_t Visible;
@@ -49,6 +51,7 @@ class TZavAnimationCell : public TCatalogOf<TZavAnimationCellItem> {};
 class TZavAnimationPatternItem : public TCatalogItem {
 public:
     explicit TZavAnimationPatternItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     TZavAnimationCell Cells;
@@ -65,6 +68,7 @@ public:
     static constexpr int32_t kResetFrames = 20;
 
     explicit TZavAnimationItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // Also sets ParseMark and empties RawBytes.
     void Reset() override;

@@ -10,6 +10,7 @@
 class TZavAttribItem : public TCatalogItem {
 public:
     explicit TZavAttribItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     // The damage percentage against rank 0..4 (A..E); 0 for any other rank.

@@ -28,6 +28,7 @@ public:
     static constexpr int32_t kUpperTiles = 144;
 
     explicit TZavChipSetItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     // The tile index of a map cell's tile id: lower for ids below 10000,

@@ -13,6 +13,7 @@ public:
     static constexpr uint8_t kParallel = 4;
 
     explicit TZavCommonEventItem(int32_t id) : TZavBaseEventPageItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     uint8_t Trigger;   // kAutoStart, kParallel; any other value: only called

@@ -60,6 +60,17 @@ void TZavEventScriptList::Unpack(TByteReader& stream) {
     lines_ = std::move(lines);
 }
 
+void TZavEventScriptList::CheckPacked(TByteReader& stream) {
+    // The reads of TZavEventScriptLine::ReadFrom, each checked the same way.
+    while (stream.Remaining() > 0) {
+        ReadCompactInt(stream);
+        ReadCompactInt(stream);
+        ReadCompactSection(stream);
+        for (uint32_t params = ReadCompactCount(stream); params > 0; --params)
+            ReadCompactInt(stream);
+    }
+}
+
 void TZavEventScriptList::Pack(TByteWriter& stream) const {
     for (const auto& line : lines_)
         line.WriteTo(stream);
@@ -67,18 +78,35 @@ void TZavEventScriptList::Pack(TByteWriter& stream) const {
 
 void TZavBaseEventPageItem::Reset() {
     TCatalogItem::Reset();
+    // The end line alone: code, indent, text length and parameter count all 0.
     scriptData_.assign(4, 0);
     scriptLength_ = static_cast<int32_t>(scriptData_.size());
-    Unpack();
+    script_.Clear();
+    unpacked_ = false;
 }
 
 void TZavBaseEventPageItem::LoadFromStream(TByteReader& stream) {
     TCatalogItem::LoadFromStream(stream);
-    Unpack();
+    // A script that fails its check reads as no line at all.
+    script_.Clear();
+    unpacked_ = true;
+    TByteReader packed = PackedScript();
+    TZavEventScriptList::CheckPacked(packed);
+    unpacked_ = false;
+}
+
+const TZavEventScriptList& TZavBaseEventPageItem::Script() const {
+    if (!unpacked_) {
+        TByteReader packed = PackedScript();
+        script_.Unpack(packed);
+        unpacked_ = true;
+    }
+    return script_;
 }
 
 void TZavBaseEventPageItem::SetScript(TZavEventScriptList script) {
     script_ = std::move(script);
+    unpacked_ = true;
     TByteWriter packed;
     script_.Pack(packed);
     scriptData_ = packed.Bytes();
@@ -90,13 +118,12 @@ void TZavBaseEventPageItem::DescribeScript(TCatalogFields& fields, int32_t lengt
     fields.Block(lengthChunk + 1, "ScriptData", scriptData_, scriptLength_);
 }
 
-void TZavBaseEventPageItem::Unpack() {
+TByteReader TZavBaseEventPageItem::PackedScript() const {
     // The length chunk and the block are stored apart: only bytes that both
     // cover are the script.
     const auto length =
         std::clamp<int64_t>(scriptLength_, 0, static_cast<int64_t>(scriptData_.size()));
-    TByteReader packed{std::span<const uint8_t>(scriptData_).first(static_cast<size_t>(length))};
-    script_.Unpack(packed);
+    return TByteReader{std::span<const uint8_t>(scriptData_).first(static_cast<size_t>(length))};
 }
 
 void TZavEventCondition::Describe(TCatalogFields& fields) {

@@ -48,6 +48,8 @@ public:
     // EReadError and leaves the list empty.
     void Unpack(TByteReader& stream);
     void Pack(TByteWriter& stream) const;
+    // Raises EReadError exactly where Unpack would, without making the lines.
+    static void CheckPacked(TByteReader& stream);
     void Assign(const TZavEventScriptList& source) { lines_ = source.lines_; }
 
     bool operator==(const TZavEventScriptList&) const = default;
@@ -59,7 +61,9 @@ private:
 // Whatever owns a script: map event pages, common events, troop pages. The
 // script is stored packed under two chunk ids that each derived record states
 // through DescribeScript. The packed bytes are kept as they were read, and the
-// unpacked lines are what the game reads; SetScript replaces both.
+// unpacked lines are what the game reads; SetScript replaces both. Loading
+// only checks the packed form: most scripts are never run in a session, so
+// their lines are made when the script is first read.
 class TZavBaseEventPageItem : public TCatalogItem {
 public:
     explicit TZavBaseEventPageItem(int32_t id) : TCatalogItem(id) {}
@@ -69,7 +73,7 @@ public:
     // a line raises EReadError.
     void LoadFromStream(TByteReader& stream) override;
 
-    const TZavEventScriptList& Script() const { return script_; }
+    const TZavEventScriptList& Script() const;
     // Takes these lines as the script and packs them.
     void SetScript(TZavEventScriptList script);
 
@@ -84,11 +88,14 @@ protected:
     void DescribeScript(TCatalogFields& fields, int32_t lengthChunk);
 
 private:
-    void Unpack();
+    // The bytes that both the length and the block cover.
+    TByteReader PackedScript() const;
 
     int32_t scriptLength_ = 0;
     TBytes scriptData_;
-    TZavEventScriptList script_;
+    // Made from the packed bytes, which were checked when they were read.
+    mutable TZavEventScriptList script_;
+    mutable bool unpacked_ = false;
 };
 
 // The start condition of a map event page: every test whose flag is set must hold.
@@ -121,6 +128,7 @@ public:
 class TZavEventPageItem : public TZavBaseEventPageItem {
 public:
     explicit TZavEventPageItem(int32_t id) : TZavBaseEventPageItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     TZavEventCondition Condition;
@@ -150,6 +158,7 @@ public:
 class TZavEventItem : public TCatalogItem {
 public:
     explicit TZavEventItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // The described fields, then one default page with id 1.
     void Reset() override;

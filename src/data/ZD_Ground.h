@@ -11,6 +11,7 @@
 class TZavGroundItem : public TCatalogItem {
 public:
     explicit TZavGroundItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     int32_t Damage;        // HP lost per step on foot; negative: gained

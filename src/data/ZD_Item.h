@@ -14,6 +14,7 @@
 class TZavItemItem : public TCatalogItem {
 public:
     explicit TZavItemItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // Trims the condition and attribute tables against the database first;
     // the hero table is written as it is.

@@ -13,6 +13,7 @@
 class TZavEncountItem : public TCatalogItem {
 public:
     explicit TZavEncountItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     int32_t TroopId;

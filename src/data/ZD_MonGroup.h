@@ -11,6 +11,7 @@
 class TZavMonGroupMonsterItem : public TCatalogItem {
 public:
     explicit TZavMonGroupMonsterItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     int32_t MonsterId;
@@ -58,6 +59,7 @@ public:
 class TZavBattleEventPageItem : public TZavBaseEventPageItem {
 public:
     explicit TZavBattleEventPageItem(int32_t id) : TZavBaseEventPageItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     TZavBattleEventTrigger Trigger;
@@ -69,6 +71,7 @@ using TZavBattleEventPage = TCatalogOf<TZavBattleEventPageItem>;
 class TZavMonGroupItem : public TCatalogItem {
 public:
     explicit TZavMonGroupItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // The described fields, then one default page with id 1 (which never starts).
     void Reset() override;

@@ -11,6 +11,7 @@
 class TZavMonsterActItem : public TCatalogItem {
 public:
     explicit TZavMonsterActItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     uint8_t ActionKind; // 0 basic action, 1 skill, 2 transform
@@ -44,6 +45,7 @@ public:
     static constexpr uint8_t kDefaultAttributeRank = 2;
 
     explicit TZavMonsterItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // A reset monster has one action pattern: a plain attack, always allowed.
     void Reset() override;

@@ -12,6 +12,7 @@
 class TZavPlayerLearningItem : public TCatalogItem {
 public:
     explicit TZavPlayerLearningItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     int32_t Level;
@@ -32,6 +33,7 @@ public:
     static constexpr uint8_t kDefaultRank = 2;
 
     explicit TZavPlayerItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // Trims the rank tables against the conditions and attributes of the database first.
     void SaveToStream(TByteWriter& stream) override;

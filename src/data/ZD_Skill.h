@@ -13,6 +13,7 @@
 class TZavSkillItem : public TCatalogItem {
 public:
     explicit TZavSkillItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
     // Trims both tables against the database's conditions and attributes first.
     void SaveToStream(TByteWriter& stream) override;

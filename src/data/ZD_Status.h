@@ -15,6 +15,7 @@ constexpr int32_t DeathCondition = 1;
 class TZavStatusItem : public TCatalogItem {
 public:
     explicit TZavStatusItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     // Reset values depend on the id: see the death condition above.
     void Describe(TCatalogFields& fields) override;
     // The death condition never keeps an already- or continue-message.

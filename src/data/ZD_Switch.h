@@ -9,6 +9,7 @@
 class TZavSwitchItem : public TCatalogItem {
 public:
     explicit TZavSwitchItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 };
 

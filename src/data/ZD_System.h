@@ -41,6 +41,7 @@ public:
 class TZavTestPlayerItem : public TCatalogItem {
 public:
     explicit TZavTestPlayerItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 
     static constexpr int32_t kSlotCount = 5;

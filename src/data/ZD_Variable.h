@@ -9,6 +9,7 @@
 class TZavVariableItem : public TCatalogItem {
 public:
     explicit TZavVariableItem(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override;
 };
 

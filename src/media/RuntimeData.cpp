@@ -63,6 +63,31 @@ TGameFile ReadConfinedFile(const std::string& path, const platform::FolderList& 
 
 TGameFile ReadGameFile(const std::string& path) { return ReadConfinedFile(path, GameFileFolders()); }
 
+TGameFileStream::TGameFileStream(const std::string& path)
+    : file_(std::make_unique<platform::InputFile>(path, GameFileFolders())) {
+    if (!file_->IsOpen()) throw Exception("Cannot open file \"" + path + "\"");
+}
+
+TGameFileStream::~TGameFileStream() = default;
+
+uint64_t TGameFileStream::Size() const { return file_->Size(); }
+
+int64_t TGameFileStream::ModifiedSeconds() const { return file_->ModifiedSeconds(); }
+
+std::span<const uint8_t> TGameFileStream::Read(uint64_t count) {
+    if (count > Remaining()) throw EReadError();
+    // A larger piece replaces the buffer rather than growing it, so that the
+    // two are never held at once.
+    if (count > capacity_) {
+        buffer_.reset();
+        buffer_ = std::make_unique_for_overwrite<uint8_t[]>(count);
+        capacity_ = count;
+    }
+    if (file_->Read(buffer_.get(), count) != static_cast<int64_t>(count)) throw EReadError();
+    read_ += count;
+    return {buffer_.get(), count};
+}
+
 TGameFile ReadFileInside(const std::string& path, const std::string& folder) {
     // An empty list would confine nothing.
     if (folder.empty()) throw Exception("Cannot open file \"" + path + "\"");

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+namespace platform {
+class InputFile;
+}
 
 // The game folder: the folder of the executable, with a trailing '/'. Set by the
 // program's main block before anything is loaded; empty until then.
@@ -38,6 +44,30 @@ struct TGameFile {
 // that cannot be opened, raises Exception "Cannot open file "PATH""; a failed
 // read raises EReadError.
 TGameFile ReadGameFile(const std::string& path);
+// A game file that ReadGameFile would read, taken in pieces front to back, so
+// that a large one is never held whole while it is parsed (the database).
+// Opening raises as ReadGameFile does.
+class TGameFileStream {
+public:
+    explicit TGameFileStream(const std::string& path);
+    ~TGameFileStream();
+    TGameFileStream(const TGameFileStream&) = delete;
+    TGameFileStream& operator=(const TGameFileStream&) = delete;
+
+    // Of the file at opening.
+    uint64_t Size() const;
+    int64_t ModifiedSeconds() const;
+    // The bytes not read yet, by the size at opening.
+    uint64_t Remaining() const { return Size() - read_; }
+    // The next Count bytes, valid until the next read; EReadError when fewer remain.
+    std::span<const uint8_t> Read(uint64_t count);
+
+private:
+    std::unique_ptr<platform::InputFile> file_;
+    uint64_t read_ = 0;
+    std::unique_ptr<uint8_t[]> buffer_;
+    uint64_t capacity_ = 0;
+};
 // The same for a file that must lie inside Folder, links followed (a save file
 // in the folder of the saves), with or without a game folder.
 TGameFile ReadFileInside(const std::string& path, const std::string& folder);

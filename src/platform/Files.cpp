@@ -194,7 +194,7 @@ InputFile::InputFile(const std::string& path, const FolderList& folders) {
         return;
     }
     modified_ = st.st_mtim.tv_sec;
-    size_ = static_cast<uint64_t>(st.st_size);
+    size_ = openedSize_ = static_cast<uint64_t>(st.st_size);
 }
 
 InputFile::~InputFile() {
@@ -219,6 +219,19 @@ bool InputFile::Read(std::string& bytes, uint64_t limit) {
         size_ = size_ > static_cast<uint64_t>(got) ? size_ - static_cast<uint64_t>(got) : 0;
     }
     return true;
+}
+
+int64_t InputFile::Read(void* destination, uint64_t count) {
+    if (fd_ < 0) return -1;
+    uint64_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd_, static_cast<char*>(destination) + done, count - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<uint64_t>(got);
+    }
+    return static_cast<int64_t>(done);
 }
 
 std::string WriteFailure::Text() const { return "Cannot write \"" + path + "\": " + reason; }

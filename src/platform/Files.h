@@ -56,13 +56,19 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // The time of its last change, in whole seconds since the epoch.
     int64_t ModifiedSeconds() const { return modified_; }
+    // Its size at opening.
+    uint64_t Size() const { return openedSize_; }
     // Appends up to Limit bytes from where the last read ended (fewer only at the
     // end of the file); false on a read error.
     bool Read(std::string& bytes, uint64_t limit = UINT64_MAX);
+    // Up to Count bytes into Destination, from where the last read ended; how
+    // many (fewer only at the end of the file), or -1 on a read error.
+    int64_t Read(void* destination, uint64_t count);
 
 private:
     int fd_ = -1;
     int64_t modified_ = 0;
+    uint64_t openedSize_ = 0;
     uint64_t size_ = 0; // at opening: room to reserve, not a limit
 };
 

@@ -10,9 +10,12 @@ using namespace testing_support;
 
 namespace {
 
+// Made at its reset values: lists load a new one without resetting it again,
+// and a repeated id must still reload from the reset state.
 class TEntry : public TCatalogItem {
 public:
     explicit TEntry(int32_t id) : TCatalogItem(id) { Reset(); }
+    static constexpr bool kConstructedAtReset = true;
     void Describe(TCatalogFields& fields) override {
         fields.String(1, "Name", Name, SkippedWhenEmpty);
         fields.Int(2, "Level", Level, 1);

@@ -291,6 +291,32 @@ TEST(ChunkList, ChunksLoadInAnyOrderAndARepeatedIdKeepsItsLastValue) {
     EXPECT_BYTES(Saved(*copy), Saved(*item));
 }
 
+// Rising ids are read in one walk along the table, passing over unknown ones;
+// from the first id that falls back, the rest still load in stored order.
+TEST(ChunkList, ChunksThatRiseThenFallBackLoadInStoredOrder) {
+    auto item = FilledItem();
+    const Bytes mixed = ChunkList()
+                            .String(1, "Potion")
+                            .Raw(4, Hex("01 02"))
+                            .Int(5, 7)
+                            .Byte(21, 0)
+                            .Record(70, ChunkList().String(1, "Heal1").Int(3, 80))
+                            .Int(6, -1)
+                            .Int(5, 200)
+                            .String(2, "heals")
+                            .Byte(3, 6)
+                            .Int(7, 3)
+                            .Int(8, 5)
+                            .Double(22, 0.5)
+                            .Raw(31, Hex("02 01 00 00"))
+                            .Int(61, 2)
+                            .Raw(62, Hex("01 00"))
+                            .List(71, CatalogList().Item(1, ChunkList().Int(2, 9)))
+                            .Int(1000, 1);
+    auto copy = Loaded(mixed);
+    EXPECT_BYTES(Saved(*copy), Saved(*item));
+}
+
 TEST(ChunkList, ChunkIdsAbove999AreReadButNeverWritten) {
     class THighId : public TCatalogBaseItem {
     public:

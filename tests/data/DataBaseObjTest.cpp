@@ -45,6 +45,16 @@ void Load(TZavDataBase& db, const Bytes& image) {
     db.LoadFromStream(reader);
 }
 
+// A file is parsed as it is read, apart from the image in memory: both ways
+// must fail alike.
+void LoadAsFile(TZavDataBase& db, const Bytes& image) {
+    TempDir folder;
+    db.LoadFromFile(folder.Write("Talmor.zdb", ToString(image)).string());
+}
+
+using Loader = void (*)(TZavDataBase&, const Bytes&);
+const Loader kLoaders[] = {&Load, &LoadAsFile};
+
 } // namespace
 
 TEST(DataBase, CreatesTheTablesWithOneDefaultItemAndFreesThemAgain) {
@@ -153,12 +163,14 @@ TEST(DataBase, AWrongOrShortHeaderRaisesTheReadErrorAndLoadsNothing) {
         CompactString("ZavDataBas") + Hex("65"), // ten characters
         CompactString("ZavMapTree") + Chunk(11, Heroes("Alex")),
     };
-    for (const Bytes& image : images) {
-        TZavDataBase db;
-        TZavDataBase::ResetTable(*DbPlayer, 2);
-        EXPECT_EQ(Raised([&] { Load(db, image); }), "Stream read error") << ToHex(image);
-        EXPECT_EQ(DbPlayer->Count(), 2);
-    }
+    for (const Loader load : kLoaders)
+        for (const Bytes& image : images) {
+            TZavDataBase db;
+            TZavDataBase::ResetTable(*DbPlayer, 2);
+            EXPECT_EQ(Raised([&] { load(db, image); }), "Stream read error") << ToHex(image);
+            // A file of another size than the last resets the tables before it is read.
+            EXPECT_EQ(DbPlayer->Count(), load == &LoadAsFile ? 1 : 2);
+        }
 }
 
 TEST(DataBase, ADamagedChunkRaisesTheReadErrorAndKeepsTheTablesReadBefore) {
@@ -173,15 +185,18 @@ TEST(DataBase, ADamagedChunkRaisesTheReadErrorAndKeepsTheTablesReadBefore) {
         // The hero list ends inside its body.
         before + Chunk(11, Bytes(heroes.begin(), heroes.end() - 1)),
     };
-    for (const Bytes& image : images) {
-        TZavDataBase db;
-        EXPECT_EQ(Raised([&] { Load(db, image); }), "Stream read error") << ToHex(image);
-        EXPECT_EQ(DbSystem->BattleTestBackdrop, "Desert");
-    }
+    for (const Loader load : kLoaders)
+        for (const Bytes& image : images) {
+            TZavDataBase db;
+            EXPECT_EQ(Raised([&] { load(db, image); }), "Stream read error") << ToHex(image);
+            EXPECT_EQ(DbSystem->BattleTestBackdrop, "Desert");
+        }
     // A list that fails inside its body is left empty, not half read.
-    TZavDataBase db;
-    EXPECT_ANY_THROW(Load(db, images.back()));
-    EXPECT_EQ(DbPlayer->Count(), 0);
+    for (const Loader load : kLoaders) {
+        TZavDataBase db;
+        EXPECT_ANY_THROW(load(db, images.back()));
+        EXPECT_EQ(DbPlayer->Count(), 0);
+    }
 }
 
 TEST(DataBase, AMissingFileRaisesTheOpenError) {
