@@ -132,6 +132,14 @@ void TWordTable::Insert(int32_t index, uint16_t value) {
     Count = entries + 1;
 }
 
+void TWordTable::Erase(int32_t index) {
+    const int32_t entries = Entries();
+    if (index < 0 || index >= entries) return;
+    Bytes.resize(2 * static_cast<size_t>(entries));
+    Bytes.erase(Bytes.begin() + 2 * index, Bytes.begin() + 2 * index + 2);
+    Count = entries - 1;
+}
+
 // ---------------------------------------------------------------- the action
 
 void TZavgUnitActItem::Reset() {
