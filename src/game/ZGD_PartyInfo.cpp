@@ -22,20 +22,22 @@ TZavgPartyInfo::TZavgPartyInfo() {
 
 void TZavgPartyInfo::Reset() {
     Members.clear();
-    MemberCount = 0;
     Inventory.clear();
-    InventoryCount = 0;
     Gold = 0;
     StepCounter = 0;
 }
 
+int32_t TZavgPartyInfo::MemberId(int32_t index) const {
+    return index >= 0 && index < MemberCount() ? Members[index] : 0;
+}
+
 TZavgPlayerItem* TZavgPartyInfo::Member(int32_t index) const {
-    if (index < 0 || index >= MemberCount) return nullptr;
+    if (index < 0 || index >= MemberCount()) return nullptr;
     return &ZavgPlayer->ById(Members[index]);
 }
 
 void TZavgPartyInfo::RebuildFaceSheet(int32_t index) {
-    if (index >= MemberCount) return;
+    if (index >= MemberCount()) return;
     const TZavgPlayerItem& hero = *Member(index);
     FaceSheets[index].Clear();
     if (hero.FaceName().empty()) return;
@@ -44,10 +46,9 @@ void TZavgPartyInfo::RebuildFaceSheet(int32_t index) {
 }
 
 void TZavgPartyInfo::AddMember(int32_t heroId) {
-    if (MemberCount >= 4 || HasMember(heroId)) return;
+    if (MemberCount() >= 4 || HasMember(heroId)) return;
     Members.push_back(heroId);
-    MemberCount += 1;
-    RebuildFaceSheet(MemberCount - 1);
+    RebuildFaceSheet(MemberCount() - 1);
 }
 
 bool TZavgPartyInfo::HasMember(int32_t heroId) const {
@@ -55,11 +56,11 @@ bool TZavgPartyInfo::HasMember(int32_t heroId) const {
 }
 
 int32_t TZavgPartyInfo::InventoryItemAt(int32_t index) const {
-    return index >= 0 && index < InventoryCount ? Inventory[index].ItemId : 0;
+    return index >= 0 && index < InventoryCount() ? Inventory[index].ItemId : 0;
 }
 
 int32_t TZavgPartyInfo::InventoryQuantityAt(int32_t index) const {
-    return index >= 0 && index < InventoryCount ? Inventory[index].Quantity : 0;
+    return index >= 0 && index < InventoryCount() ? Inventory[index].Quantity : 0;
 }
 
 void TZavgPartyInfo::AddItems(int32_t itemId, int32_t n) {
@@ -71,7 +72,6 @@ void TZavgPartyInfo::AddItems(int32_t itemId, int32_t n) {
         return;
     }
     Inventory.insert(at, Entry{itemId, std::min(99, n), 0});
-    InventoryCount += 1;
 }
 
 void TZavgPartyInfo::RemoveItems(int32_t itemId, int32_t n) {
@@ -82,7 +82,6 @@ void TZavgPartyInfo::RemoveItems(int32_t itemId, int32_t n) {
     at->Uses = 0;
     if (at->Quantity == 0) {
         Inventory.erase(at);
-        InventoryCount -= 1;
     }
 }
 
@@ -128,7 +127,7 @@ bool TZavgPartyInfo::ItemUsable(int32_t itemId) const {
     }
     if (skill.Scope < 2 || skill.Scope > 4) return false;
     bool someoneActs = false;
-    for (int32_t i = 0; i < MemberCount; ++i)
+    for (int32_t i = 0; i < MemberCount(); ++i)
         if (item.UsableBy(Members[i]) && Member(i)->CanAct()) someoneActs = true;
     bool effect = skill.AffectsHP || skill.AffectsSP;
     for (int32_t id = 1; id <= skill.ConditionFlags.Count; ++id)

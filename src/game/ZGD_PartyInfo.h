@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -19,13 +20,16 @@ public:
     TZavgPartyInfo();
     void Reset();
 
-    // Null outside 0..MemberCount - 1.
+    int32_t MemberCount() const { return static_cast<int32_t>(Members.size()); }
+    int32_t MemberId(int32_t index) const;
+    // Null outside 0..MemberCount() - 1.
     TZavgPlayerItem* Member(int32_t index) const;
     TOrvaneSheet& FaceSheet(int32_t index) { return FaceSheets[index]; }
     void RebuildFaceSheet(int32_t index);
     void AddMember(int32_t heroId);
     bool HasMember(int32_t heroId) const;
 
+    int32_t InventoryCount() const { return static_cast<int32_t>(Inventory.size()); }
     int32_t InventoryItemAt(int32_t index) const;
     int32_t InventoryQuantityAt(int32_t index) const;
     void AddItems(int32_t itemId, int32_t n);
@@ -34,9 +38,7 @@ public:
     int32_t ItemQuantity(int32_t itemId) const;
     bool ItemUsable(int32_t itemId) const;
 
-    int32_t MemberCount = 0;
     std::vector<int32_t> Members;
-    int32_t InventoryCount = 0;
     struct Entry {
         int32_t ItemId;
         int32_t Quantity;
@@ -44,6 +46,7 @@ public:
     };
     std::vector<Entry> Inventory;
     int32_t Gold = 0;
+    void AddGold(int32_t n) { Gold = std::min(999999, Gold + n); }
     // Steps the party has walked.
     int32_t StepCounter = 0;
     std::array<TOrvaneSheet, 4> FaceSheets;

@@ -500,14 +500,14 @@ bool TZavgPlayerItem::IsCandidate(int32_t slot, int32_t itemId) const {
 int32_t TZavgPlayerItem::EquipCandidateCount(int32_t slot) const {
     const TZavgPartyInfo& party = *ZavgPartyInfo;
     int32_t count = 1;
-    for (int32_t i = 0; i < party.InventoryCount; ++i)
+    for (int32_t i = 0; i < party.InventoryCount(); ++i)
         if (IsCandidate(slot, party.InventoryItemAt(i))) ++count;
     return count;
 }
 
 int32_t TZavgPlayerItem::EquipCandidate(int32_t slot, int32_t n) const {
     const TZavgPartyInfo& party = *ZavgPartyInfo;
-    for (int32_t i = 0; i < party.InventoryCount; ++i) {
+    for (int32_t i = 0; i < party.InventoryCount(); ++i) {
         const int32_t itemId = party.InventoryItemAt(i);
         if (IsCandidate(slot, itemId) && n-- == 0) return itemId;
     }

@@ -9,6 +9,7 @@
 #include "MultiInput.h"
 #include "Platform.h"
 #include "ZD_CmnEvent.h"
+#include "ZGD_HeroCommands.h"
 #include "ZGD_MapCommands.h"
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
@@ -138,6 +139,7 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterScripterCommands(commands);
         RegisterSystemCommands(commands);
         RegisterMapCommands(commands);
+        RegisterHeroCommands(commands);
         return commands;
     }();
     return table;

@@ -61,7 +61,7 @@ protected:
     }
     Inventory Carried() const {
         Inventory items;
-        for (int32_t i = 0; i < party.InventoryCount; ++i)
+        for (int32_t i = 0; i < party.InventoryCount(); ++i)
             items.emplace_back(party.InventoryItemAt(i), party.InventoryQuantityAt(i));
         return items;
     }
@@ -122,7 +122,7 @@ TEST_F(Equipment, TheInitialEquipmentKeepsOnlyWhatFits) {
     ZavgPlayer->Reset();
     EXPECT_EQ(Player(1).EquipmentSlots, (Slots{kSword, 0, kMail, 0, kRing}));
     EXPECT_EQ(Player(2).EquipmentSlots, (Slots{0, kSword, 0, 0, 0}));
-    EXPECT_EQ(party.InventoryCount, 0);
+    EXPECT_EQ(party.InventoryCount(), 0);
 }
 
 // ---------------------------------------------------------------- equipping with the inventory
