@@ -14,4 +14,7 @@ public:
 
     // What the scene was opened for: kSave or kLoad.
     uint8_t SaveMode = kSave;
+    // 1: a save opened from the menu goes back to the menu, which then puts
+    // its cursor on the save command and clears this.
+    uint8_t FromMenu = 0;
 };
