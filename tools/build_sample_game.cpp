@@ -14,6 +14,7 @@
 #include "DataBaseObj.h"
 #include "OrvanePng.h"
 #include "sample/SampleDataBase.h"
+#include "sample/SampleHeroes.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
 #include "sample/SampleWorld.h"
@@ -37,6 +38,7 @@ void WriteDataBase(const fs::path& folder) {
     AddHeroes();
     AddSkills();
     AddItems();
+    AddHeroRecords();
     AddMonsters();
     AddTroops();
     AddTerrains();
