@@ -82,7 +82,8 @@ class Targets : public HeroCommands, public ::testing::WithParamInterface<Target
 
 TEST_P(Targets, TheWholePartyOneHeroOrTheHeroOfAVariable) {
     const TargetCase& c = GetParam();
-    party.Members.resize(static_cast<size_t>(c.members));
+    for (int32_t id = 2; id > c.members; --id)
+        party.RemoveMember(id);
     system.SetVariable(7, 3);
     Run(ecChangeParameter, {c.p0, c.p1, 0, 2, 0, 5});
     EXPECT_EQ((std::vector<int32_t>{Player(1).StatBonus[2], Player(2).StatBonus[2],

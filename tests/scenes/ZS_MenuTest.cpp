@@ -99,6 +99,9 @@ protected:
         party = ZavgPartyInfo;
         party->AddMember(1);
         party->AddMember(2);
+        // The new game's party took its faces before the database had any.
+        for (int32_t i = 0; i < 2; ++i)
+            party->RebuildFaceSheet(i);
         party->Gold = 250;
         input = MultiInput;
         draw->SetScreenMode(smWindow);
@@ -373,7 +376,8 @@ TEST_F(Menu, AHeroWhoCannotActChoosesNoSkills) {
 }
 
 TEST_F(Menu, AnEmptyPartyOffersNobodyToPick) {
-    party->Members.clear();
+    party->RemoveMember(1);
+    party->RemoveMember(2);
     Open();
     Choose(2);
     Press(ibDecision);
@@ -690,7 +694,7 @@ TEST_F(Equipment, LeftAndRightGoToTheOtherMembersAndCancelEndsTheScreen) {
     EXPECT_EQ(screen.EquipHero, 2);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"Cursor", "Cursor", "Cursor"}));
 
-    party->Members.resize(1); // alone, the keys do nothing
+    party->RemoveMember(1); // alone, the keys do nothing
     Press(ibRight);
     EXPECT_EQ(screen.EquipHero, 2);
     EXPECT_TRUE(Sounds().empty());
