@@ -916,11 +916,12 @@ bool TZavMenuScene::ApplySkill(TZavgPlayerItem& user, TZavgPlayerItem& member) {
     return affected;
 }
 
-void TZavMenuScene::PaySkillCost(TZavgPlayerItem& user) {
+void TZavMenuScene::PaySkillCost() {
     if (MenuUsedItem) {
         ZavgPartyInfo->UseItem(MenuUsedItem);
         return;
     }
+    TZavgPlayerItem& user = *PickedHero();
     user.LoseSP(HalvedCost(user, DbSkill->ById(MenuUsedSkill).SPCost));
 }
 
@@ -954,7 +955,7 @@ void TZavMenuScene::UseSkillOnTarget() {
             Play(sound);
             break;
         }
-    PaySkillCost(user);
+    PaySkillCost();
     TargetWindow.Refresh();
     WriteUseInfo();
 }
@@ -969,7 +970,7 @@ void TZavMenuScene::UseSwitchItem() {
 void TZavMenuScene::UseSwitchSkill() {
     const TZavSkillItem& skill = DbSkill->ById(MenuUsedSkill);
     Play(skill.Sound);
-    PaySkillCost(SkillUser());
+    PaySkillCost();
     ZavgSystem->SetSwitch(skill.SwitchId, true);
     ZavgMap->Events.RefreshPages();
     Leave();
@@ -977,7 +978,7 @@ void TZavMenuScene::UseSwitchSkill() {
 
 void TZavMenuScene::UseEscapeSkill() {
     Play(DbSkill->ById(MenuUsedSkill).Sound);
-    PaySkillCost(SkillUser());
+    PaySkillCost();
     QuickLeave();
     ZavgTeleport->EscapeTarget().TravelTo();
     ZavFieldScene->RefreshEvents();
@@ -986,7 +987,7 @@ void TZavMenuScene::UseEscapeSkill() {
 
 void TZavMenuScene::TravelToDestination(int32_t index) {
     Play(DbSkill->ById(MenuUsedSkill).Sound);
-    PaySkillCost(SkillUser());
+    PaySkillCost();
     const TZavgTeleportItem& destination = ZavgTeleport->ByIndex(index);
     QuickLeave();
     destination.TravelTo();

@@ -174,8 +174,8 @@ public:
     // Whether anything happened to the member.
     bool ApplyMedicine(TZavgPlayerItem& member);
     bool ApplySkill(TZavgPlayerItem& user, TZavgPlayerItem& member);
-    // One use of the item, or the user's SP.
-    void PaySkillCost(TZavgPlayerItem& user);
+    // One use of the item, or the SP of the hero who uses the skill.
+    void PaySkillCost();
 
 private:
     void Start();

@@ -491,6 +491,19 @@ TEST_F(Menu, ASwitchItemTurnsItsSwitchOnAndLeaves) {
     EXPECT_EQ(system->SceneRequest, snField);
 }
 
+TEST_F(Menu, ASkillItemWithASwitchSkillNeedsNobodyWhoCanAct) {
+    Item(kStaff).SkillId = kAlarm;
+    Item(kStaff).Uses = 1;
+    party->AddItems(kStaff, 1);
+    alex->AddCondition(3);
+    bea->AddCondition(3);
+    Open();
+    OpenItem(0);
+    EXPECT_TRUE(system->GetSwitch(8));
+    EXPECT_EQ(party->ItemQuantity(kStaff), 0);
+    EXPECT_EQ(system->SceneRequest, snField);
+}
+
 TEST_F(Menu, AnItemThatCannotBeUsedHereBuzzes) {
     party->AddItems(kSword, 1);
     Open();
