@@ -18,6 +18,8 @@ public:
         : window_(window), pool_(pool), field_(field), battle_(battle) {}
 
     bool TestPlay() const override;
+    bool ExeReadOnly() const override;
+    std::string GameFolderName() const override;
 
     bool IsShown() const override { return window_.IsShown(); }
     int32_t Closing() const override { return window_.Closing; }

@@ -6,10 +6,14 @@
 // wound, a lesson, the sword taken off and a potion given), so that the menu
 // has a hurt hero to heal and a weapon to put on; Cora joins the party.
 
+#include <filesystem>
+
 #include "DataBaseObj.h"
+#include "SampleAudio.h"
 #include "SampleScript.h"
 #include "ZD_Map.h"
 #include "ZD_Status.h"
+#include "ZD_System.h"
 #include "ZD_Item.h"
 #include "ZD_Player.h"
 #include "ZD_Skill.h"
@@ -113,13 +117,29 @@ inline void AddHeroRecords() {
     cora.InitialEquipment = {1, 1, kLeather, 0, 0};
     cora.Learning.GetOrCreate(1).SkillId = kRevive;
     DbPlayer->ById(2).Learning.GetOrCreate(3).SkillId = kEscape;
+    DbSystem->ItemUseSound.FileName = "Heal";
 }
 
-// The trainer at (8, 3) and Cora at (11, 3): free cells of the village.
+// "Heal", the item-use sound: three rising notes. "Warp", of the warp and
+// escape skills: a quick sweep up.
+inline void WriteHeroSounds(const std::filesystem::path& folder) {
+    std::vector<double> heal;
+    audio::AddTone(heal, 0, 0.08, 784, 0.4, 0.05);
+    audio::AddTone(heal, 0.07, 0.08, 988, 0.4, 0.05);
+    audio::AddTone(heal, 0.14, 0.2, 1175, 0.45, 0.08);
+    WriteFile(folder / "Sound" / "Heal.wav", audio::WaveBytes(heal));
+    std::vector<double> warp;
+    for (int step = 0; step < 8; ++step)
+        audio::AddTone(warp, 0.03 * step, 0.05, 440.0 * (1 + step / 4.0), 0.3, 0.04);
+    WriteFile(folder / "Sound" / "Warp.wav", audio::WaveBytes(warp));
+}
+
+// The trainer at (8, 12) and Cora at (11, 3): free cells of the village.
 inline void AddHeroEvents(TZavMap& map) {
-    TZavEventPageItem& trainer = AddEvent(map, "Trainer", 8, 3).Pages.ById(1);
+    TZavEventPageItem& trainer = AddEvent(map, "Trainer", 8, 12).Pages.ById(1);
     trainer.CharSetName = "People";
     trainer.CharSetIndex = 2;
+    trainer.Priority = 1; // on the party's level: spoken to from in front
     // The whole party (p0 0) or Alex (p0 1, p1 1); amounts as values (mode 0).
     trainer.SetScript(Script({
         Line(kShowMessage, 0, "Let me test your mettle!"),
@@ -137,6 +157,7 @@ inline void AddHeroEvents(TZavMap& map) {
     TZavEventPageItem& joining = AddEvent(map, "Cora", 11, 3).Pages.ById(1);
     joining.CharSetName = "Heroes";
     joining.CharSetIndex = 2;
+    joining.Priority = 1;
     joining.SetScript(Script({
         Line(kShowMessage, 0, "I'm Cora. Two blades are better than one!"),
         Line(kChangeParty, 0, "", {0, 0, kCora}),

@@ -12,8 +12,8 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (17, 6), (16, 10), (2, 12), (8, 12), (11, 12), (16, 12)
-// ((8, 3) and (11, 3) hold the trainer and Cora of SampleHeroes.h.)
+//   village (map 1): (17, 6), (16, 10), (2, 12), (11, 12), (16, 12)
+// ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h.)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 3), (26, 8)
 //   house (map 3):   (2, 2), (7, 2), (2, 5)
 
@@ -22,6 +22,7 @@
 
 #include "DataBaseObj.h"
 #include "SampleHeroes.h"
+#include "SampleSave.h"
 #include "SampleScript.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -173,6 +174,7 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     // A free night: p0 the inn's words, p1 the price.
     innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
 
+    AddSavePoint(map);
     AddHeroEvents(map);
     SaveMap(map, folder);
 }
