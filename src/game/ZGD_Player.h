@@ -89,6 +89,8 @@ public:
     bool IsSameSide(const TZavgUnitItem& other) const override;
     bool IsHero() const override { return true; }
     bool IsEnemy() const override { return false; }
+    // The hero's own choice: a forced attack, or the best valued of its
+    // skills and a normal attack.
     void ChooseAction() override;
 
     // --- names and graphics: the override, or the database's while it is unset ---
@@ -171,6 +173,16 @@ public:
     // hero's unarmed one; the second hand's with both hands full, else 0.
     int32_t AttackAnimation() const;
     int32_t SecondAttackAnimation() const;
+    // --- the battle choice ---
+
+    // The player gives this hero its command: it can act, does not act by
+    // itself and is not forced to attack.
+    bool NeedsCommand() const;
+    // The valuations of the hero's own choice; each may draw random numbers.
+    double SkillValue(int32_t skillId) const;
+    double SkillValueOn(int32_t skillId, const TZavgUnitItem& target) const;
+    double BestAttackValue() const;
+    double AttackValueOn(const TZavgUnitItem& target) const;
 
     // --- skills ---
 

@@ -14,7 +14,7 @@
 class TZavSceneLink : public TZavgSceneLink {
 public:
     TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool, TZavFieldScene& field,
-                  const TZavBattleScene& battle)
+                  TZavBattleScene& battle)
         : window_(window), pool_(pool), field_(field), battle_(battle) {}
 
     bool TestPlay() const override;
@@ -46,6 +46,9 @@ public:
     void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
 
     TZavgBranchByte BattleBranchPointer() const override { return battle_.BranchPointer; }
+    void SetBackdropName(const std::string& name) override { battle_.BackdropName = name; }
+    void LoadBackdrop() override { battle_.LoadBackdrop(); }
+    void EndByEvent() override { battle_.EndByEvent(); }
 
     int32_t PoolCount() const override { return pool_.Count(); }
     std::string PoolTake() override { return pool_.Take(); }
@@ -61,5 +64,5 @@ private:
     TZavMessageWindow& window_;
     TZavMessagePool& pool_;
     TZavFieldScene& field_;
-    const TZavBattleScene& battle_;
+    TZavBattleScene& battle_;
 };
