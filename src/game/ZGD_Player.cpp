@@ -259,9 +259,8 @@ int32_t TZavgPlayerItem::WeaponSPCost() const {
 
 bool TZavgPlayerItem::CanUseItem(int32_t itemId) const {
     if (itemId == 0) return false;
-    constexpr uint8_t kMedicine = 6;
     const TZavItemItem& item = DbItem->ById(itemId);
-    if (item.ItemType != kMedicine && !item.UsableBy(Id)) return false;
+    if (item.ItemType != itMedicine && !item.UsableBy(Id)) return false;
     return ZavgPartyInfo->ItemUsable(itemId);
 }
 

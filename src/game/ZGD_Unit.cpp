@@ -22,12 +22,6 @@ constexpr uint8_t kCannotAct = 1;
 constexpr uint8_t kAttacksRandomly = 2;
 constexpr uint8_t kAttacksAllies = 3;
 
-// Skill types.
-constexpr uint8_t kNormalSkill = 0;
-constexpr uint8_t kTeleportSkill = 1;
-constexpr uint8_t kEscapeSkill = 2;
-constexpr uint8_t kSwitchSkill = 3;
-
 // Sums and products of stored values are taken in 64 bits and brought back
 // into the 32-bit range, so that no database or save can overflow them.
 int32_t Saturate(int64_t value) {
@@ -491,8 +485,8 @@ int32_t TZavgUnitItem::SkillEffect(int32_t skillId, const TZavgUnitItem& target)
 
 bool TZavgUnitItem::WouldBenefit(int32_t skillId) const {
     const TZavSkillItem& skill = DbSkill->ById(skillId);
-    if (skill.SkillType == kSwitchSkill) return true;
-    if (skill.SkillType != kNormalSkill) return false;
+    if (skill.SkillType == stSwitch) return true;
+    if (skill.SkillType != stNormal) return false;
     if (EnemyScope(skill.Scope)) return IsAlive();
     if (!IsAlive()) return skill.ConditionFlag(DeathCondition) != 0;
 
@@ -536,13 +530,13 @@ bool TZavgUnitItem::CanUseSkill(int32_t skillId) const {
     switch (ZavgSystem->SceneRequest) {
     case snMenu:
         switch (skill.SkillType) {
-        case kTeleportSkill:
+        case stTeleport:
             return ZavgSystem->AllowTeleport && HasTeleportDestination() && !PartyRidesVehicle();
-        case kEscapeSkill:
+        case stEscape:
             return ZavgSystem->AllowEscape && HasEscapeTarget() && !PartyRidesVehicle();
-        case kSwitchSkill:
+        case stSwitch:
             return skill.UsableOnField != 0;
-        case kNormalSkill: {
+        case stNormal: {
             if (EnemyScope(skill.Scope) || skill.Scope > 4) return false;
             if (skill.AffectsHP || skill.AffectsSP) return true;
             for (int32_t id = 1; id <= TableCount(DbStatus); ++id)
@@ -553,8 +547,8 @@ bool TZavgUnitItem::CanUseSkill(int32_t skillId) const {
             return false;
         }
     case snBattle:
-        return skill.SkillType == kNormalSkill ||
-               (skill.SkillType == kSwitchSkill && skill.UsableInBattle);
+        return skill.SkillType == stNormal ||
+               (skill.SkillType == stSwitch && skill.UsableInBattle);
     default:
         return false;
     }

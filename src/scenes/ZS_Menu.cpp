@@ -35,21 +35,6 @@ constexpr double kQuickFadeStep = 4;
 constexpr double kFieldFadeStep = 2;
 constexpr int kEndMusicFadeMs = 400;
 
-// Item types and skill types.
-constexpr uint8_t kMedicine = 6;
-constexpr uint8_t kSkillBook = 7;
-constexpr uint8_t kSeed = 8;
-constexpr uint8_t kSkillItem = 9;
-constexpr uint8_t kSwitchItem = 10;
-constexpr uint8_t kNormalSkill = 0;
-constexpr uint8_t kTeleportSkill = 1;
-constexpr uint8_t kEscapeSkill = 2;
-constexpr uint8_t kSwitchSkill = 3;
-// Scopes of skills used on heroes.
-constexpr uint8_t kScopeUser = 2;
-constexpr uint8_t kScopeOneHero = 3;
-constexpr uint8_t kScopeAllHeroes = 4;
-
 bool Pressed(uint16_t buttons) {
     return (MultiInput->Pressed & buttons) != 0;
 }
@@ -645,14 +630,14 @@ void TZavMenuScene::UpdateItemList() {
         PlayDecision();
         const TZavItemItem& item = DbItem->ById(itemId);
         switch (item.ItemType) {
-        case kSkillItem:
+        case itSkillItem:
             MenuUsedSkill = item.SkillId;
-            if (DbSkill->ById(MenuUsedSkill).SkillType != kNormalSkill)
+            if (DbSkill->ById(MenuUsedSkill).SkillType != stNormal)
                 UseSkillByType();
             else
                 EnterTarget(msItemTarget);
             break;
-        case kSwitchItem: UseSwitchItem(); break;
+        case itSwitchItem: UseSwitchItem(); break;
         default: EnterTarget(msItemTarget); break;
         }
     } else if (Pressed(ibCancel)) {
@@ -677,12 +662,12 @@ void TZavMenuScene::EnterTarget(State state) {
     }
     TargetWindow.Open();
     const TZavItemItem* item = state == msItemTarget ? &DbItem->ById(MenuUsedItem) : nullptr;
-    if (item && item->ItemType == kMedicine && item->TargetAll == 1)
+    if (item && item->ItemType == itMedicine && item->TargetAll == 1)
         TargetWindow.CoverWholeParty();
-    if (!item || item->ItemType == kSkillItem) {
+    if (!item || item->ItemType == itSkillItem) {
         const uint8_t scope = DbSkill->ById(MenuUsedSkill).Scope;
-        if (scope == kScopeAllHeroes) TargetWindow.CoverWholeParty();
-        if (scope == kScopeUser) TargetWindow.CoverOnly(StatusWindow.ItemIndex);
+        if (scope == scAllAllies) TargetWindow.CoverWholeParty();
+        if (scope == scUser) TargetWindow.CoverOnly(StatusWindow.ItemIndex);
     }
     WriteUseInfo();
     FadeIn(kFadeStep);
@@ -756,8 +741,8 @@ void TZavMenuScene::UpdateSkillList() {
 
 void TZavMenuScene::UseSkillByType() {
     switch (DbSkill->ById(MenuUsedSkill).SkillType) {
-    case kNormalSkill: EnterTarget(msSkillTarget); break;
-    case kTeleportSkill:
+    case stNormal: EnterTarget(msSkillTarget); break;
+    case stTeleport:
         FadeOut(kFadeStep);
         Clear();
         ItemTopRow = ItemWindow.TopRow;
@@ -770,8 +755,8 @@ void TZavMenuScene::UseSkillByType() {
         TeleportWindow.Open();
         FadeIn(kFadeStep);
         break;
-    case kEscapeSkill: UseEscapeSkill(); break;
-    case kSwitchSkill: UseSwitchSkill(); break;
+    case stEscape: UseEscapeSkill(); break;
+    case stSwitch: UseSwitchSkill(); break;
     default: break;
     }
 }
@@ -846,21 +831,21 @@ void TZavMenuScene::UseItemOnTarget() {
     TZavgPlayerItem* target = TargetMember();
     bool used = false;
     switch (item.ItemType) {
-    case kSkillItem: UseSkillOnTarget(); return;
-    case kMedicine:
+    case itSkillItem: UseSkillOnTarget(); return;
+    case itMedicine:
         if (item.TargetAll == 0 && target) used = ApplyMedicine(*target);
         if (item.TargetAll == 1)
             for (int32_t i = 0; i < party.MemberCount(); ++i)
                 used |= ApplyMedicine(*party.Member(i));
         break;
-    case kSkillBook:
+    case itSkillBook:
         if (target && item.UsableBy(target->Id) && target->HP > 0 &&
             !target->KnowsSkill(item.SkillId)) {
             target->LearnSkill(item.SkillId);
             used = true;
         }
         break;
-    case kSeed:
+    case itSeed:
         if (target && item.UsableBy(target->Id) && target->HP > 0) {
             const int32_t gains[] = {item.MaxHPGain,    item.MaxSPGain,   item.AttackGain,
                                      item.DefenseGain,  item.SpiritGain,  item.AgilityGain};
@@ -935,11 +920,11 @@ void TZavMenuScene::UseSkillOnTarget() {
     const TZavgPartyInfo& party = *ZavgPartyInfo;
     bool affected = false;
     switch (skill.Scope) {
-    case kScopeUser: affected = ApplySkill(user, user); break;
-    case kScopeOneHero:
+    case scUser: affected = ApplySkill(user, user); break;
+    case scOneAlly:
         if (TZavgPlayerItem* target = TargetMember()) affected = ApplySkill(user, *target);
         break;
-    case kScopeAllHeroes:
+    case scAllAllies:
         for (int32_t i = 0; i < party.MemberCount(); ++i)
             affected |= ApplySkill(user, *party.Member(i));
         break;
