@@ -8,7 +8,9 @@
 #include "ZGD_Party.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
+#include "ZGD_ScriptLinks.h"
 #include "ZGD_Scripter.h"
+#include "ZGD_Ship.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -50,9 +52,8 @@ void ForEachTargetHero(TZavgBaseScripter&, TZavgScriptData&, const Line& line) {
         Handler(ZavgPlayer->ById(id), line);
         break;
     }
-    // Seam: in the field (SceneRequest snField) the field's all-dead check
-    // (TZavFieldScene.AllDeadCheck through the scenes link) ends the game here
-    // when no member is left alive, once the field scene has it.
+    // In the field the game is over when no member is left alive.
+    if (ZavgSystem->SceneRequest == snField) SceneLink().AllDeadCheck();
 }
 
 void ChangeExp(TZavgPlayerItem& hero, const Line& line) {
@@ -157,10 +158,12 @@ void CmdChangeHeroFace(TZavgBaseScripter&, TZavgScriptData&, const Line& line) {
 }
 
 void CmdChangeVehicleGraphic(TZavgBaseScripter&, TZavgScriptData&, const Line& line) {
-    // Seam: TZavgShip.SetGraphic (Text, index p1) and TZavgShip.ApplyGraphic
-    // of the boat (p0 0), ship (1) or airship (2) go here once the vehicles
-    // have graphics of their own; until then the command changes nothing.
-    (void)line;
+    TZavgShip* vehicles[] = {ZavgBoat, ZavgShip, ZavgAirship};
+    const int32_t kind = line.Param(0);
+    if (kind < 0 || kind > 2) return;
+    TZavgShip& vehicle = *vehicles[kind];
+    vehicle.SetVehicleGraphic(line.Text, line.Param(1));
+    vehicle.ApplyGraphic();
 }
 
 } // namespace

@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "Bitmap.h"
 #include "Exception.h"
+#include "OrvanePng.h"
+#include "RuntimeData.h"
+#include "TestSupport.h"
 #include "FighterDatabase.h"
 #include "SceneLinkDouble.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
+#include "ZGD_Ship.h"
+#include "ZD_System.h"
 
 using namespace testing_support;
 
@@ -21,7 +27,9 @@ namespace {
 class PoolRecorder : public SceneLinkDouble {
 public:
     void PoolAdd(const std::string& line) override { lines.push_back(line); }
+    void AllDeadCheck() override { ++deadChecks; }
     std::vector<std::string> lines;
+    int deadChecks = 0;
 };
 
 // Heroes 1 to 3 at the database's defaults (level 1), 1 and 2 in the party; skills 1 to 9,
@@ -220,6 +228,20 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HeroCommands, InTheFieldEveryHeroChangeEndsWithTheAllDeadCheck) {
+    SetScene(snField);
+    Run(ecChangeHP, {0, 0, 1, 0, 9999, 1});
+    Run(ecFullHeal, {1, 3}); // a hero outside the party too
+    party.RemoveMember(1);
+    party.RemoveMember(2);
+    Run(ecChangeSP, {0, 0, 0, 0, 5}); // and an empty party
+    EXPECT_EQ(pool.deadChecks, 3);
+    SetScene(snBattle);
+    Run(ecChangeHP, {0, 0, 1, 0, 9999, 1});
+    Run(ecChangeHeroName, {1}, "Al");
+    EXPECT_EQ(pool.deadChecks, 3);
+}
+
 TEST_F(HeroCommands, TheLevelUpLinesArePooledOnlyWhenAsked) {
     Run(ecChangeExp, {1, 1, 0, 0, 30, 0});
     EXPECT_TRUE(pool.lines.empty());
@@ -329,6 +351,26 @@ TEST_F(HeroCommands, NamesTitlesAndGraphicsOfOneHero) {
     Run(ecChangeHeroName, {3}, "Hero3"); // the database's name again
     EXPECT_EQ(Player(3).NameOverride, "\x01");
     EXPECT_THROW(Run(ecChangeHeroName, {0}, "Nobody"), Exception);
+}
+
+TEST_F(HeroCommands, AVehicleTakesAGraphicOfItsOwnAndTheDatabasesAgainClearsIt) {
+    TempDir game;
+    GameFolder = game.Path().string() + "/";
+    TBitmap image;
+    image.SetSize(288, 256, 8);
+    image.Palette.assign(2, {});
+    std::string png;
+    WritePng(image, png);
+    game.Write("CharSet/Ships.png", png);
+    Run(ecChangeVehicleGraphic, {1, 3}, "Ships");
+    EXPECT_EQ(ZavgShip->CharSetName, "Ships");
+    EXPECT_EQ(ZavgShip->CharSetIndex, 3);
+    Run(ecChangeVehicleGraphic, {1, DbSystem->ShipGraphicIndex}, DbSystem->ShipGraphicName);
+    EXPECT_EQ(ZavgShip->GraphicOverrideName, "");
+    Run(ecChangeVehicleGraphic, {3, 5}, "Ships"); // no such vehicle
+    for (const TZavgShip* vehicle : {&*ZavgBoat, &*ZavgAirship})
+        EXPECT_EQ(vehicle->GraphicOverrideName, "");
+    GameFolder.clear();
 }
 
 TEST_F(HeroCommands, AFaceIsLoadedAgainOnlyForTheMembersItShows) {

@@ -21,6 +21,9 @@
 #include "TestSupport.h"
 #include "ZD_Animation.h"
 #include "ZD_Item.h"
+#include "DataBaseObj.h"
+#include "ZD_ChipSet.h"
+#include "ZGD_Map.h"
 #include "ZD_MapTree.h"
 #include "ZD_Player.h"
 #include "ZD_Skill.h"
@@ -244,6 +247,12 @@ protected:
         ZavgTeleport->EscapeTarget().MapId = 1;
     }
 
+    // The field fades in behind a journey: its map has a chipset without a
+    // picture.
+    static void EmptyField() {
+        TZavDataBase::ResetTable(*DbChipSet, 1);
+        ZavgMap->SetChipSet(1);
+    }
     static TZavItemItem& Item(int32_t id) { return DbItem->GetOrCreate(id); }
     static TZavSkillItem& Skill(int32_t id) { return DbSkill->GetOrCreate(id); }
 
@@ -580,6 +589,7 @@ TEST_F(Menu, AReviveWithoutHPHealingGivesItsEffectAsAPercentage) {
 }
 
 TEST_F(Menu, AnEscapeLeavesAtOnceAndTheFieldFadesIn) {
+    EmptyField();
     alex->LearnSkill(kEscape);
     alex->SP = 10;
     Open();
@@ -607,6 +617,7 @@ TEST_F(Menu, ASwitchSkillPaysTurnsItsSwitchOnAndLeaves) {
 }
 
 TEST_F(Menu, TheTeleportListNamesTheMapsAndCancelGoesBackToTheSkills) {
+    EmptyField();
     alex->LearnSkill(kGate);
     alex->SP = 10;
     Open();

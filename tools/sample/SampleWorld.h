@@ -14,7 +14,7 @@
 // cells, each on walkable ground away from every route:
 //   village (map 1): (17, 6), (16, 10), (2, 12), (11, 12), (16, 12)
 // ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h.)
-//   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 3), (26, 8)
+//   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
 //   house (map 3):   (2, 5)
 // ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
 

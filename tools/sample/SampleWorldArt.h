@@ -293,12 +293,14 @@ inline TBitmap BlankCharSet() {
 
 } // namespace art
 
-// "Heroes": 0 Alex, a swordsman in blue; 1 Brianna, a mage in purple.
+// "Heroes": 0 Alex, a swordsman in blue; 1 Brianna, a mage in purple; 2 Cora,
+// a duelist in red.
 inline TBitmap SampleHeroCharSet() {
     using namespace art;
     TBitmap b = BlankCharSet();
     FigureBlock(b, 0, {kHairBrown, kTunicBlue, kTrunk});
     FigureBlock(b, 1, {kHairRed, kRobePurple, kRobePurple, true});
+    FigureBlock(b, 2, {kGold, kApronRed, kTrunk});
     return b;
 }
 
@@ -346,7 +348,7 @@ inline void VehicleBlock(TBitmap& b, int c, int kind) {
                 Fill(b, x + 15, y + 18, 1, 2, kOutline);
                 continue;
             }
-            const int length = kind == 0 ? 16 : 22, width = kind == 0 ? 8 : 10;
+            const int length = kind == 0 ? 20 : 24, width = kind == 0 ? 12 : 14;
             const int w = across ? length : width, h = across ? width : length;
             const int left = x + 12 - w / 2, top = y + 30 - h;
             Fill(b, left, top, w, h, kWood + 1);
