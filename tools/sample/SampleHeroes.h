@@ -3,8 +3,9 @@
 // The sample game's heroes at work: the equipment, healing items, field
 // skills and a third hero besides those of SampleDataBase.h, and two events
 // of the village. The trainer tests the party with the hero commands (a
-// wound, a lesson, the sword taken off and a potion given), so that the menu
-// has a hurt hero to heal and a weapon to put on; Cora joins the party.
+// wound, a poison, a lesson, the sword taken off, potions and a tome given),
+// so that the menu has a hurt hero to heal and a weapon to put on; Cora joins
+// the party.
 
 #include <filesystem>
 
@@ -141,17 +142,16 @@ inline void AddHeroEvents(TZavMap& map) {
     trainer.CharSetIndex = 2;
     trainer.Priority = 1; // on the party's level: spoken to from in front
     // The whole party (p0 0) or Alex (p0 1, p1 1); amounts as values (mode 0).
+    // Hero commands alone, so that the menu's end-to-end run keeps its frames
+    // whatever other commands do. The potions wait in the bag for the menu.
     trainer.SetScript(Script({
-        Line(kShowMessage, 0, "Let me test your mettle!"),
         Line(kChangeHP, 0, "", {0, 0, 1, 0, 30, 0}),
         Line(kChangeCondition, 0, "", {1, 2, 0, 2}), // Brianna is poisoned
         Line(kChangeEquipment, 0, "", {1, 1, 1, 0}), // Alex's sword back in the bag
         Line(kChangeItems, 0, "", {0, 0, kPotion, 0, 2}),
-        Line(kChangeItems, 0, "", {0, 0, kAxe, 0, 1}),
         Line(kChangeItems, 0, "", {0, 0, kTome, 0, 1}),
         Line(kChangeSkills, 0, "", {1, 1, 0, 0, kCure}),
         Line(kChangeExp, 0, "", {0, 0, 0, 0, 40, 1}), // with the level-up lines
-        Line(kShowMessage, 0, "Rest, then gear up from your menu."),
     }));
 
     TZavEventPageItem& joining = AddEvent(map, "Cora", 11, 3).Pages.ById(1);
