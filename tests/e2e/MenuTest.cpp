@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,27 +14,10 @@
 #include "PlayerRun.h"
 
 using e2e::GameFolder;
+using e2e::Keys;
 using e2e::RunResult;
 
 namespace {
-
-// A script of key directives; a key tapped at frame N acts in frame N + 2.
-class Keys {
-public:
-    void Tap(int frame, const std::string& name) {
-        out_ << "key " << frame << " " << name << " down\n"
-             << "key " << frame + 1 << " " << name << " up\n";
-    }
-    void Hold(int from, int to, const std::string& name) {
-        out_ << "key " << from << " " << name << " down\n"
-             << "key " << to << " " << name << " up\n";
-    }
-    void Shot(int frame, const std::string& file) { out_ << "shot " << frame << " " << file << "\n"; }
-    std::string Script(int quit) const { return out_.str() + "quit " + std::to_string(quit) + "\n"; }
-
-private:
-    std::ostringstream out_;
-};
 
 struct SampleMenu : ::testing::Test {
     GameFolder game;
