@@ -41,6 +41,9 @@ public:
     int32_t PanTargetX = 2304;
     int32_t PanTargetY = 1792;
     int32_t MapStamp = 0; // the map file's save counter when the game was saved
+    // Stand-in until the party's own unit lands: the vehicle boarded or
+    // ridden, 0 none, 1 boat, 2 ship, 3 airship.
+    int32_t RiddenVehicle = 0;
 };
 
 // The party character; the save data creates and frees it.
