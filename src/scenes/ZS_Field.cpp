@@ -6,6 +6,8 @@
 #include "ZGD_CmnEvent.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_Picture.h"
 #include "ZGD_Screen.h"
 #include "ZGD_System.h"
@@ -92,4 +94,22 @@ void TZavFieldScene::Inn() {
     }
     ZavgSystem->PlayMusic(kept, false);
     FadeIn(3);
+}
+
+void TZavFieldScene::AllDeadCheck() {
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    if (party.MemberCount == 0) return;
+    for (int32_t i = 0; i < party.MemberCount; ++i)
+        if (party.Member(i)->IsAlive()) return;
+    if (ZavgSystem->SceneRequest == snField) {
+        // The close plays out; the field's own update runs here once it exists.
+        ZavMessageWindow->Close();
+        while (ZavMessageWindow->IsShown()) {
+            ZavMessageWindow->Update();
+            WaitFrame();
+        }
+    }
+    ZavgSystem->PlayMusic(ZavgSystem->GameOverMusic(), false);
+    ZavgSystem->SceneRequest = snGameOver;
+    FadeOut(3);
 }

@@ -21,6 +21,9 @@ public:
     void RefreshEvents();
     // The rest sequence of an inn's stay.
     void Inn();
+    // Stand-in until the field scene lands: game over when the party has
+    // members and none of them lives.
+    void AllDeadCheck();
 
     // The field has faded in since its last reset or fade-out.
     uint8_t Started = 0;
