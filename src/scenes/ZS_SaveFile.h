@@ -14,4 +14,6 @@ public:
 
     // What the scene was opened for: kSave or kLoad.
     uint8_t SaveMode = kSave;
+    // 1: a save opened from the menu returns to the menu.
+    uint8_t FromMenu = 0;
 };
