@@ -1,6 +1,7 @@
 #include "GameWindows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -12,7 +13,9 @@
 #include "IniFile.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
+#include "ZD_Vocabulary.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
 #include "ZGD_System.h"
 
@@ -32,6 +35,10 @@ void CopyPixels(TOrvaneSheet& target, const TOrvaneSheet& source) {
     for (int y = 0; y < source.GetHeight(); ++y)
         std::memcpy(target.RowPointer(y), source.RowPointer(y),
                     static_cast<size_t>(source.GetWidth()));
+}
+
+int32_t PartyGold() {
+    return ZavgPartyInfo->Gold;
 }
 
 } // namespace
@@ -321,6 +328,26 @@ void TZavWindow::SetActive(bool value) {
     DrawCell(ItemIndex, true);
 }
 
+// ---------------------------------------------------------------- the gold window
+
+void TZavGoldWindow::Refresh() {
+    TZavWindow::Refresh();
+    // The figures stay blank while the window opens or closes.
+    if (!IsOpen()) return;
+    const std::string& currency = DbVocabulary->Currency;
+    const auto c = static_cast<int32_t>(currency.size());
+    char gold[16];
+    std::snprintf(gold, sizeof gold, "%6d", PartyGold());
+    DrawText(WindowWidth - 6 * c - 44, 8, gold, 0, true);
+    DrawText(WindowWidth - 6 * c - 8, 8, currency, 1, true);
+}
+
+void TZavGoldWindow::Update() {
+    const bool wasOpen = IsOpen();
+    TZavWindow::Update();
+    if (IsOpen() != wasOpen) Refresh();
+}
+
 // ---------------------------------------------------------------- the message window
 
 TSingleton<TZavMessagePool> ZavMessagePool;
@@ -364,10 +391,10 @@ std::string HeroName(int32_t id) {
     return ZavgPlayer->ById(id).Name();
 }
 
-// Seam: the party's gold (TZavgPartyInfo.Gold) once the party record exists;
-// until then the party has none.
-int32_t PartyGold() {
-    return 0;
+// \N[0] names the party's leader while there is one.
+std::string NamedHero(int32_t id) {
+    const TZavgPlayerItem* leader = id == 0 ? ZavgPartyInfo->Member(0) : nullptr;
+    return leader ? leader->Name() : HeroName(id);
 }
 
 // The number of a bracket: each longer start of it is converted in turn and
@@ -497,9 +524,7 @@ void TZavMessageWindow::AddLine(const std::string& text) {
             switch (ToUpper(text[pos + 1])) {
             case mcHeroName:
                 pos += 2;
-                // Seam: \N[0] names the party's first member once the party
-                // record exists; until then the party has none.
-                line += HeroName(ReadBracketNumber(text, pos));
+                line += NamedHero(ReadBracketNumber(text, pos));
                 continue;
             case mcVariable:
                 pos += 2;

@@ -144,11 +144,14 @@ private:
 // ---------------------------------------------------------------- the gold window
 
 // The party's gold, opened by the message window's gold code and by the menu
-// and the shop.
-// Seam: its Refresh (the gold and the currency term, right-aligned) and its
-// Update (refreshing when the opening ends) come with the help, item and
-// skill windows; until then it shows its skin alone.
-class TZavGoldWindow : public TZavWindow {};
+// and the shop: the amount and the currency term, right-aligned, once the
+// window is open.
+class TZavGoldWindow : public TZavWindow {
+public:
+    void Refresh() override;
+    // Refreshes when the opening or the closing has changed whether it is open.
+    void Update() override;
+};
 
 // ---------------------------------------------------------------- the message window
 
