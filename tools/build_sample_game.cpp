@@ -46,6 +46,7 @@ void WriteDataBase(const fs::path& folder) {
     FillSystem();
     AddSwitchesAndVariables();
     AddCommonEvents();
+    AddTalkRecords();
     TByteWriter image;
     db.SaveToStream(image);
     WriteFile(folder / "Talmor.zdb", std::string(image.Bytes().begin(), image.Bytes().end()));

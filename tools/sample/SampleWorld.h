@@ -21,6 +21,7 @@
 
 #include "DataBaseObj.h"
 #include "SampleScript.h"
+#include "SampleTalk.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
 #include "ZD_Map.h"
@@ -171,6 +172,7 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     // A free night: p0 the inn's words, p1 the price.
     innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
 
+    AddTalkEvents(map);
     SaveMap(map, folder);
 }
 

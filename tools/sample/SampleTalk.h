@@ -1,0 +1,143 @@
+#pragma once
+
+// The villagers who talk: the apple seller asks a choice and a number, the
+// old woman gives gold and potions once (her page changes with the switch she
+// turns), the traveller's inn charges for the night, and four more open the
+// scenes: the merchant's shop, the scribe's name entry, the crystal's save
+// screen and the bell's menu. A parallel common event counts the seconds the
+// party has spent in the village's game.
+
+#include <string>
+#include <vector>
+
+#include "SampleScript.h"
+#include "ZD_CmnEvent.h"
+#include "ZD_Map.h"
+#include "ZD_Switch.h"
+#include "ZD_Variable.h"
+
+namespace sample {
+
+// The command codes of the talk events.
+constexpr int32_t kShowChoices = 10140;
+constexpr int32_t kInputNumber = 10150;
+constexpr int32_t kChoiceCase = 20140;
+constexpr int32_t kChoicesEnd = 20141;
+constexpr int32_t kSetSwitch = 10210;
+constexpr int32_t kSetVariable = 10220;
+constexpr int32_t kChangeGold = 10310;
+constexpr int32_t kChangeItems = 10320;
+constexpr int32_t kShop = 10720;
+constexpr int32_t kStayedCase = 20730;
+constexpr int32_t kNotStayedCase = 20731;
+constexpr int32_t kInnEnd = 20732;
+constexpr int32_t kNameInput = 10740;
+constexpr int32_t kOpenSaveScreen = 11910;
+constexpr int32_t kOpenMenu = 11950;
+
+// The switches and variables the talk events use, past those of the world.
+constexpr int32_t kGiftSwitch = 4;
+constexpr int32_t kApplesVariable = 3;
+constexpr int32_t kSecondsVariable = 4;
+constexpr int32_t kClockEvent = 3;
+
+// The apple seller's cell: a choice, then a number into the apples variable.
+constexpr int32_t kAppleSellerX = 8;
+constexpr int32_t kAppleSellerY = 3;
+
+// The names of the talk events' switch and variables, and the clock: a
+// parallel common event that counts a second every second.
+inline void AddTalkRecords() {
+    DbSwitch->GetOrCreate(kGiftSwitch).Name = "Got the gift";
+    DbVariable->GetOrCreate(kApplesVariable).Name = "Apples";
+    DbVariable->GetOrCreate(kSecondsVariable).Name = "Seconds";
+    TZavCommonEventItem& clock = DbCommonEvent->GetOrCreate(kClockEvent);
+    clock.Name = "Clock";
+    clock.Trigger = TZavCommonEventItem::kParallel;
+    clock.SetScript(Script({Line(kWait, 0, "", {10}),
+                            // Variable 4 += 1.
+                            Line(kSetVariable, 0, "", {0, kSecondsVariable, 0, 1, 0, 1})}));
+}
+
+// A villager of the people charset, with its first page.
+inline TZavEventItem& AddPerson(TZavMap& map, const std::string& name, int32_t x, int32_t y,
+                                int32_t index) {
+    TZavEventItem& person = AddEvent(map, name, x, y);
+    person.Pages.ById(1).CharSetName = "People";
+    person.Pages.ById(1).CharSetIndex = index;
+    return person;
+}
+
+inline void AddAppleSeller(TZavMap& map) {
+    TZavEventPageItem& page =
+        AddPerson(map, "Apple seller", kAppleSellerX, kAppleSellerY, 2).Pages.ById(1);
+    // Cancel chooses the second answer.
+    page.SetScript(Script({
+        Line(kShowMessage, 0, "Good day! Do you like apples?"),
+        Line(kShowChoices, 0, "", {2}),
+        Line(kChoiceCase, 0, "Yes", {0}),
+        Line(kShowMessage, 1, "Then take as many as you like."),
+        Line(kChoiceCase, 0, "No", {1}),
+        Line(kShowMessage, 1, "Take a few all the same."),
+        Line(kChoicesEnd, 0, ""),
+        Line(kShowMessage, 0, "How many apples?"),
+        Line(kInputNumber, 0, "", {2, kApplesVariable}),
+        Line(kShowMessage, 0, "\\V[3] apples for \\N[0]!"),
+    }));
+}
+
+// Her second page, once the gift switch is on, has only thanks.
+inline void AddOldWoman(TZavMap& map) {
+    TZavEventItem& woman = AddPerson(map, "Old woman", 11, 3, 5);
+    woman.Pages.ById(1).SetScript(Script({
+        Line(kShowMessage, 0, "\\$Take this for the road."),
+        Line(kChangeGold, 0, "", {0, 0, 100}),
+        // Two potions (item 3).
+        Line(kChangeItems, 0, "", {0, 0, 3, 0, 2}),
+        Line(kShowMessage, 0, "\\$100G and two potions. Farewell!"),
+        Line(kSetSwitch, 0, "", {0, kGiftSwitch, 0, 0}),
+    }));
+    TZavEventPageItem& thanked = woman.Pages.GetOrCreate(2);
+    thanked.Condition.Flags = TZavEventCondition::kSwitchA;
+    thanked.Condition.SwitchA = kGiftSwitch;
+    thanked.CharSetName = "People";
+    thanked.CharSetIndex = 5;
+    thanked.Facing = 1;
+    thanked.SetScript(Script({Line(kShowMessage, 0, "That was all I had, dear.")}));
+}
+
+inline void AddTraveller(TZavMap& map) {
+    AddPerson(map, "Traveller's inn", 2, 12, 6).Pages.ById(1).SetScript(Script({
+        Line(kInn, 0, "", {1, 30}),
+        Line(kStayedCase, 0, ""),
+        Line(kShowMessage, 1, "Good morning! Sleep well?"),
+        Line(kNotStayedCase, 0, ""),
+        Line(kShowMessage, 1, "Another night, then."),
+        Line(kInnEnd, 0, ""),
+    }));
+}
+
+// The merchant sells the sword, the buckler, potions and antidotes.
+inline void AddSceneOpeners(TZavMap& map) {
+    AddPerson(map, "Merchant", 16, 10, 7)
+        .Pages.ById(1)
+        .SetScript(Script({Line(kShop, 0, "", {0, 1, 0, 0, 1, 2, 3, 4})}));
+    AddPerson(map, "Scribe", 16, 12, 0)
+        .Pages.ById(1)
+        .SetScript(Script({Line(kShowMessage, 0, "Shall I write your name anew?"),
+                           Line(kNameInput, 0, "", {1, 0, 1})}));
+    AddPerson(map, "Save crystal", 8, 12, 4)
+        .Pages.ById(1)
+        .SetScript(Script({Line(kOpenSaveScreen, 0, "")}));
+    AddPerson(map, "Menu bell", 11, 12, 3).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
+}
+
+// The talk events on the village's free cells.
+inline void AddTalkEvents(TZavMap& village) {
+    AddAppleSeller(village);
+    AddOldWoman(village);
+    AddTraveller(village);
+    AddSceneOpeners(village);
+}
+
+} // namespace sample
