@@ -1,8 +1,7 @@
 #pragma once
 
 // The world of the command tests: the small map world with the main
-// interpreter, scripts written as lists of lines with their indents, and a
-// scenes link that logs what the commands ask of the message window and the
+// interpreter, and a scenes link that logs what the commands ask of the message window and the
 // scenes.
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "MapWorld.h"
 #include "OrvaneDraw.h"
 #include "SceneLinkDouble.h"
+#include "ScriptLines.h"
 #include "ZD_Player.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
@@ -22,29 +22,8 @@ namespace command_world {
 
 constexpr int32_t kMark = 90001; // logs "mark p0"
 
-// One line: its code, parameters, text and indent.
-struct L {
-    int32_t Code;
-    std::vector<int32_t> Params = {};
-    std::string Text = {};
-    int32_t Indent = 0;
-};
-
-inline TZavEventScriptList Script(const std::vector<L>& lines) {
-    TZavEventScriptList script;
-    for (const L& l : lines) {
-        TZavEventScriptLine line;
-        line.Code = l.Code;
-        line.Indent = l.Indent;
-        line.Text = l.Text;
-        line.SetParamCount(static_cast<int32_t>(l.Params.size()));
-        for (size_t i = 0; i < l.Params.size(); ++i)
-            line.SetParam(static_cast<int32_t>(i), l.Params[i]);
-        script.Add(line);
-    }
-    script.Add(TZavEventScriptLine{});
-    return script;
-}
+using script_lines::L;
+using script_lines::Script;
 
 inline std::vector<std::string>& Log() {
     static std::vector<std::string> log;
