@@ -1,0 +1,133 @@
+// The commands through the real scenes link: the message window that the
+// message, choice and inn commands fill, and the parameters of the scenes
+// they open.
+
+#include "SceneLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameContext.h"
+#include "GameScenes.h"
+#include "Headless.h"
+#include "MultiInput.h"
+#include "OrvaneDraw.h"
+#include "ZGD_Scripter.h"
+#include "ZGD_System.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct L {
+    int32_t Code;
+    std::vector<int32_t> Params = {};
+    std::string Text = {};
+    int32_t Indent = 0;
+};
+
+TZavEventScriptList Script(const std::vector<L>& lines) {
+    TZavEventScriptList script;
+    for (const L& l : lines) {
+        TZavEventScriptLine line;
+        line.Code = l.Code;
+        line.Indent = l.Indent;
+        line.Text = l.Text;
+        line.SetParamCount(static_cast<int32_t>(l.Params.size()));
+        for (size_t i = 0; i < l.Params.size(); ++i)
+            line.SetParam(static_cast<int32_t>(i), l.Params[i]);
+        script.Add(line);
+    }
+    script.Add(TZavEventScriptLine{});
+    return script;
+}
+
+class Links : public ::testing::Test {
+protected:
+    Links() {
+        draw->Board = std::make_unique<TOrvaneBoard>();
+        draw->Board->SetSize(320, 240);
+        ZavgSystem->MessageOptions.AvoidParty = 0;
+    }
+    // The window's updates until it has gone, pressing the decision key once it waits.
+    void AnswerWithDecision() {
+        for (int frame = 0; frame < 200 && window.IsShown(); ++frame) {
+            MultiInput->Pressed = frame > 100 ? ibDecision : 0;
+            window.Update();
+            MultiInput->Pressed = 0;
+        }
+    }
+
+    HeadlessSession session;
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    TZavGameContext context;
+    TZavMessageWindow& window = *ZavMessageWindow;
+    TZavgScripter& main = *ZavgScripter;
+};
+
+TEST_F(Links, ChoicesJoinTheMessageInTheRealWindowAndTheDecisionPicksTheCase) {
+    main.StartScript(0, Script({{ecShowMessage, {}, "Which way?"},
+                                {ecMessageLine, {}, "The roads part here."},
+                                {ecShowChoices, {1}},
+                                {ecChoiceCase, {0}, "North"},
+                                {ecSetVariable, {0, 1, 0, 0, 0, 10}, {}, 1},
+                                {ecChoiceCase, {1}, "South"},
+                                {ecSetVariable, {0, 1, 0, 0, 0, 20}, {}, 1},
+                                {20141}}));
+    main.UpdateMapInterpreter();
+    // The window is opening: the interpreter waits for it.
+    ASSERT_TRUE(window.IsShown());
+    EXPECT_EQ(window.Lines, (std::vector<std::string>{"Which way?", "The roads part here.",
+                                                      "  North", "  South"}));
+    EXPECT_EQ(window.ItemCount, 2);
+    EXPECT_EQ(window.ChoiceCancelValue, 1);
+    AnswerWithDecision();
+    ASSERT_FALSE(window.IsShown());
+    main.UpdateMapInterpreter();
+    EXPECT_EQ(ZavgSystem->GetVariable(1), 10);
+    EXPECT_FALSE(main.IsRunning());
+}
+
+TEST_F(Links, TheOpenedScenesGetTheirParameters) {
+    main.StartScript(0, Script({{ecShop, {2, 1, 0, 0, 4, 3}}}));
+    main.UpdateMapInterpreter();
+    EXPECT_EQ(ZavShopScene->ShopType, 2);
+    EXPECT_EQ(ZavShopScene->ShopMessageSet, 1);
+    EXPECT_EQ(ZavShopScene->ShopGoods, (std::vector<int32_t>{4, 3}));
+    // The shop's byte is the frame's at the command's indent.
+    ZavShopScene->BranchPointer.Write(7);
+    EXPECT_EQ(main.TopFrame().BranchResult(0), 7);
+
+    ZavgSystem->SceneRequest = snField;
+    main.StartScript(0, Script({{ecNameInput, {2, 1, 1}}}));
+    main.UpdateMapInterpreter();
+    EXPECT_EQ(ZavNameScene->HeroId, 2);
+    EXPECT_EQ(ZavNameScene->Page, 1);
+    EXPECT_EQ(ZavNameScene->ShowCurrentName, 1);
+    EXPECT_EQ(ZavgSystem->SceneRequest, snName);
+
+    ZavgSystem->SceneRequest = snField;
+    ZavSaveFileScene->SaveMode = TZavSaveFileScene::kLoad;
+    ZavSaveFileScene->FromMenu = 1;
+    main.StartScript(0, Script({{ecOpenSaveScreen}}));
+    main.UpdateMapInterpreter();
+    EXPECT_EQ(ZavSaveFileScene->SaveMode, TZavSaveFileScene::kSave);
+    EXPECT_EQ(ZavSaveFileScene->FromMenu, 0);
+    EXPECT_EQ(ZavgSystem->SceneRequest, snSaveFile);
+}
+
+TEST_F(Links, AGameOverFadesTheSceneThatRunsToBlack) {
+    for (const uint8_t scene : {snField, snBattle}) {
+        draw->Board->Brightness = 100;
+        ZavgSystem->SceneRequest = scene;
+        main.StartScript(0, Script({{ecGameOver}}));
+        main.ExecuteCommand();
+        EXPECT_EQ(draw->Board->Brightness, 0) << int{scene};
+        EXPECT_EQ(ZavgSystem->SceneRequest, snGameOver);
+    }
+}
+
+} // namespace
