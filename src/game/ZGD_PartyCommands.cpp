@@ -146,7 +146,7 @@ int32_t OtherValue(int32_t kind) {
     switch (kind) {
     case 0: return party.Gold;
     case 1: return party.TimerSeconds();
-    case 2: return party.MemberCount;
+    case 2: return party.MemberCount();
     case 3: return ZavgSystem->GameSaveCount;
     case 4: return party.BattleStatistics.Battles;
     case 5: return party.BattleStatistics.Victories;

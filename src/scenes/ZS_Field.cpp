@@ -98,8 +98,8 @@ void TZavFieldScene::Inn() {
 
 void TZavFieldScene::AllDeadCheck() {
     const TZavgPartyInfo& party = *ZavgPartyInfo;
-    if (party.MemberCount == 0) return;
-    for (int32_t i = 0; i < party.MemberCount; ++i)
+    if (party.MemberCount() == 0) return;
+    for (int32_t i = 0; i < party.MemberCount(); ++i)
         if (party.Member(i)->IsAlive()) return;
     if (ZavgSystem->SceneRequest == snField) {
         // The close plays out; the field's own update runs here once it exists.

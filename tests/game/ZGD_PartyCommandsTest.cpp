@@ -295,11 +295,11 @@ TEST_F(PartyCommands, TheTimerIsSetFromAValueOrAVariableThenStartedAndStopped) {
     Run({{ecTimer, {0, 2, 3}}}); // neither a value nor a variable
     EXPECT_EQ(partyInfo.TimerSeconds(), 10);
     Run({{ecTimer, {1, 0, 0, 1, 256}}});
-    EXPECT_EQ((std::vector<int>{partyInfo.TimerRunning, partyInfo.TimerVisible,
-                                partyInfo.TimerInBattle}),
+    EXPECT_EQ((std::vector<int>{partyInfo.PartyTimer.Running, partyInfo.PartyTimer.Visible,
+                                partyInfo.PartyTimer.InBattle}),
               (std::vector<int>{1, 1, 0}));
     Run({{ecTimer, {2}}});
-    EXPECT_EQ(partyInfo.TimerRunning, 0);
+    EXPECT_EQ(partyInfo.PartyTimer.Running, 0);
     EXPECT_EQ(partyInfo.TimerSeconds(), 10);
 }
 
@@ -322,12 +322,13 @@ TEST_F(PartyCommands, MembersJoinAndLeaveAndOnlyTheFieldChecksForAnAllDeadParty)
     Hero(2, "Brea");
     system.SetVariable(4, 2);
     Run({{ecChangeParty, {0, 0, 1}}, {ecChangeParty, {0, 1, 4}}, {ecChangeParty, {0, 0, 1}}});
-    EXPECT_EQ(partyInfo.Members, (std::vector{1, 2}));
+    EXPECT_EQ((std::vector{partyInfo.MemberId(0), partyInfo.MemberId(1)}), (std::vector{1, 2}));
     EXPECT_EQ(Log(), (std::vector<std::string>(3, "all dead check")));
     Log().clear();
     system.SceneRequest = snBattle;
     Run({{ecChangeParty, {1, 0, 1}}});
-    EXPECT_EQ(partyInfo.Members, (std::vector{2}));
+    EXPECT_EQ(partyInfo.MemberCount(), 1);
+    EXPECT_EQ(partyInfo.MemberId(0), 2);
     EXPECT_TRUE(Log().empty());
 }
 
