@@ -158,9 +158,11 @@ bool HeroCondition(const Line& line) {
             if (skills.At(i) == operand) return true;
         return false;
     }
+    // An empty slot holds no item: item 0 is never equipped.
     case 5:
-        return std::ranges::any_of(hero.EquipmentSlots,
-                                   [operand](uint16_t item) { return item == operand; });
+        return operand != 0 && std::ranges::any_of(hero.EquipmentSlots, [operand](uint16_t item) {
+                   return item == operand;
+               });
     case 6: return hero.GetConditionTurns(operand) > 0;
     default: return false;
     }

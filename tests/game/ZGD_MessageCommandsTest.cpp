@@ -230,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"HeroKnowsSkill", {5, 1, 4, 9}, "", true},
         {"HeroEquipsItem", {5, 1, 5, 8}, "", true},
         {"HeroEquipsOtherItem", {5, 1, 5, 7}, "", false},
+        {"HeroEquipsNoItem0InAnEmptySlot", {5, 1, 5, 0}, "", false},
         {"HeroHoldsNoCondition", {5, 1, 6, 1}, "", false},
         {"HeroSubKind7", {5, 1, 7}, "", false},
         {"EventFacesLeft", {6, 1, 3}, "", true},
