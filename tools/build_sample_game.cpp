@@ -58,6 +58,7 @@ void WriteImages(const fs::path& folder) {
     WritePng(sample::SampleSystemSkin(), png);
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
+    sample::WriteTalkImages(folder);
 }
 
 } // namespace

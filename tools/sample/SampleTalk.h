@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "SampleMedia.h"
 #include "SampleScript.h"
+#include "SampleWorldArt.h"
 #include "ZD_CmnEvent.h"
 #include "ZD_Map.h"
 #include "ZD_Switch.h"
@@ -45,6 +47,38 @@ constexpr int32_t kClockEvent = 3;
 constexpr int32_t kAppleSellerX = 8;
 constexpr int32_t kAppleSellerY = 3;
 
+// "Villagers": 0 the apple seller, 1 the old woman, 2 the traveller, 3 the
+// merchant, 4 the scribe, 5 the save crystal, 6 the menu bell.
+inline TBitmap SampleVillagerCharSet() {
+    using namespace art;
+    TBitmap b = BlankCharSet();
+    FigureBlock(b, 0, {kGold, kApronRed, kWood});
+    FigureBlock(b, 1, {kHairGrey, kRobePurple, kRobePurple, true});
+    FigureBlock(b, 2, {kHairBrown, kTunicGreen, kTrunk});
+    FigureBlock(b, 3, {kHairRed, kGold, kWood + 1});
+    FigureBlock(b, 4, {kHairGrey, kTunicBlue, kTunicBlue, true});
+    // The crystal and the bell look the same in every cell.
+    for (int facing = 0; facing < 4; ++facing)
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            const int crystalX = 72 * 1 + 24 * pattern, crystalY = 128 + 32 * facing;
+            for (int j = 0; j < 16; ++j) {
+                const int half = j < 8 ? j : 15 - j;
+                Fill(b, crystalX + 12 - half, crystalY + 12 + j, 2 * half + 1, 1,
+                     j < 8 ? kWater + 3 : kWater + 1);
+            }
+            const int bellX = 72 * 2 + 24 * pattern, bellY = 128 + 32 * facing;
+            Fill(b, bellX + 11, bellY + 12, 2, 3, kOutline);
+            for (int j = 0; j < 12; ++j)
+                Fill(b, bellX + 8 - j / 3, bellY + 15 + j, 8 + 2 * (j / 3), 1, kGold);
+            Fill(b, bellX + 11, bellY + 27, 2, 2, kTrunk);
+        }
+    return b;
+}
+
+inline void WriteTalkImages(const std::filesystem::path& folder) {
+    WriteMediaFile(folder / "CharSet" / "Villagers.png", PngBytes(SampleVillagerCharSet()));
+}
+
 // The names of the talk events' switch and variables, and the clock: a
 // parallel common event that counts a second every second.
 inline void AddTalkRecords() {
@@ -59,18 +93,18 @@ inline void AddTalkRecords() {
                             Line(kSetVariable, 0, "", {0, kSecondsVariable, 0, 1, 0, 1})}));
 }
 
-// A villager of the people charset, with its first page.
+// A villager of the villagers' charset, with its first page.
 inline TZavEventItem& AddPerson(TZavMap& map, const std::string& name, int32_t x, int32_t y,
                                 int32_t index) {
     TZavEventItem& person = AddEvent(map, name, x, y);
-    person.Pages.ById(1).CharSetName = "People";
+    person.Pages.ById(1).CharSetName = "Villagers";
     person.Pages.ById(1).CharSetIndex = index;
     return person;
 }
 
 inline void AddAppleSeller(TZavMap& map) {
     TZavEventPageItem& page =
-        AddPerson(map, "Apple seller", kAppleSellerX, kAppleSellerY, 2).Pages.ById(1);
+        AddPerson(map, "Apple seller", kAppleSellerX, kAppleSellerY, 0).Pages.ById(1);
     // Cancel chooses the second answer.
     page.SetScript(Script({
         Line(kShowMessage, 0, "Good day! Do you like apples?"),
@@ -88,7 +122,7 @@ inline void AddAppleSeller(TZavMap& map) {
 
 // Her second page, once the gift switch is on, has only thanks.
 inline void AddOldWoman(TZavMap& map) {
-    TZavEventItem& woman = AddPerson(map, "Old woman", 11, 3, 5);
+    TZavEventItem& woman = AddPerson(map, "Old woman", 11, 3, 1);
     woman.Pages.ById(1).SetScript(Script({
         Line(kShowMessage, 0, "\\$Take this for the road."),
         Line(kChangeGold, 0, "", {0, 0, 100}),
@@ -100,14 +134,14 @@ inline void AddOldWoman(TZavMap& map) {
     TZavEventPageItem& thanked = woman.Pages.GetOrCreate(2);
     thanked.Condition.Flags = TZavEventCondition::kSwitchA;
     thanked.Condition.SwitchA = kGiftSwitch;
-    thanked.CharSetName = "People";
-    thanked.CharSetIndex = 5;
+    thanked.CharSetName = "Villagers";
+    thanked.CharSetIndex = 1;
     thanked.Facing = 1;
     thanked.SetScript(Script({Line(kShowMessage, 0, "That was all I had, dear.")}));
 }
 
 inline void AddTraveller(TZavMap& map) {
-    AddPerson(map, "Traveller's inn", 2, 12, 6).Pages.ById(1).SetScript(Script({
+    AddPerson(map, "Traveller's inn", 2, 12, 2).Pages.ById(1).SetScript(Script({
         Line(kInn, 0, "", {1, 30}),
         Line(kStayedCase, 0, ""),
         Line(kShowMessage, 1, "Good morning! Sleep well?"),
@@ -119,17 +153,17 @@ inline void AddTraveller(TZavMap& map) {
 
 // The merchant sells the sword, the buckler, potions and antidotes.
 inline void AddSceneOpeners(TZavMap& map) {
-    AddPerson(map, "Merchant", 16, 10, 7)
+    AddPerson(map, "Merchant", 16, 10, 3)
         .Pages.ById(1)
         .SetScript(Script({Line(kShop, 0, "", {0, 1, 0, 0, 1, 2, 3, 4})}));
-    AddPerson(map, "Scribe", 16, 12, 0)
+    AddPerson(map, "Scribe", 16, 12, 4)
         .Pages.ById(1)
         .SetScript(Script({Line(kShowMessage, 0, "Shall I write your name anew?"),
                            Line(kNameInput, 0, "", {1, 0, 1})}));
-    AddPerson(map, "Save crystal", 8, 12, 4)
+    AddPerson(map, "Save crystal", 8, 12, 5)
         .Pages.ById(1)
         .SetScript(Script({Line(kOpenSaveScreen, 0, "")}));
-    AddPerson(map, "Menu bell", 11, 12, 3).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
+    AddPerson(map, "Menu bell", 11, 12, 6).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
 }
 
 // The talk events on the village's free cells.
