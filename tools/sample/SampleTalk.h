@@ -93,12 +93,19 @@ inline void AddTalkRecords() {
                             Line(kSetVariable, 0, "", {0, kSecondsVariable, 0, 1, 0, 1})}));
 }
 
-// A villager of the villagers' charset, with its first page.
+// Villagers stand on the party's level: they block its way and talk when it
+// faces them.
+inline void Villager(TZavEventPageItem& page, int32_t index) {
+    page.CharSetName = "Villagers";
+    page.CharSetIndex = index;
+    page.Priority = 1;
+}
+
+// A villager with its first page.
 inline TZavEventItem& AddPerson(TZavMap& map, const std::string& name, int32_t x, int32_t y,
                                 int32_t index) {
     TZavEventItem& person = AddEvent(map, name, x, y);
-    person.Pages.ById(1).CharSetName = "Villagers";
-    person.Pages.ById(1).CharSetIndex = index;
+    Villager(person.Pages.ById(1), index);
     return person;
 }
 
@@ -134,8 +141,7 @@ inline void AddOldWoman(TZavMap& map) {
     TZavEventPageItem& thanked = woman.Pages.GetOrCreate(2);
     thanked.Condition.Flags = TZavEventCondition::kSwitchA;
     thanked.Condition.SwitchA = kGiftSwitch;
-    thanked.CharSetName = "Villagers";
-    thanked.CharSetIndex = 1;
+    Villager(thanked, 1);
     thanked.Facing = 1;
     thanked.SetScript(Script({Line(kShowMessage, 0, "That was all I had, dear.")}));
 }
