@@ -202,6 +202,7 @@ TEST_F(Messages, AHeroIsNamedAsTheGameRenamedIt) {
 }
 
 TEST_F(Messages, HeroZeroIsThePartysLeaderWhileThereIsOne) {
+    ZavgPartyInfo->RemoveMember(1); // the database's initial party
     ZavgPartyInfo->AddMember(2);
     ZavgPartyInfo->AddMember(1);
     TZavMessageWindow window{*ZavgSystem};
@@ -210,6 +211,7 @@ TEST_F(Messages, HeroZeroIsThePartysLeaderWhileThereIsOne) {
 }
 
 TEST_F(Messages, AnUnknownHeroOrAMissingBracketRaisesInvalidHero) {
+    ZavgPartyInfo->RemoveMember(1); // without a leader \\N[0] is hero 0
     TZavMessageWindow window{*ZavgSystem};
     Begin(window, {});
     for (const char* text : {"\\N[9]", "\\N", "\\N[x]", "\\N[0]"}) {

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -49,19 +50,16 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
     return path;
 }
 
+std::string CaseName(std::string description) {
+    for (char& c : description)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return description;
+}
+
 std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string RaisedMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message;
-    }
-    return "no exception";
 }
 
 } // namespace testing_support

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "Exception.h"
+
 namespace testing_support {
 
 // True when the test binary was started with --update-expected: golden-image
@@ -32,7 +34,19 @@ private:
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// The message of the Exception that Action raises, or "no exception".
-std::string RaisedMessage(const std::function<void()>& action);
+// A case's description as a test name: every character but a letter or a
+// digit becomes '_'.
+std::string CaseName(std::string description);
+
+// The message of the exception of class E that Action raises, or "no
+// exception". One of another class is not caught, so the test fails on it.
+template <class E = Exception> std::string Raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const E& error) {
+        return error.Message;
+    }
+    return "no exception";
+}
 
 } // namespace testing_support
