@@ -23,6 +23,10 @@ public:
 
     // The command line asked for test play: the test keys work.
     virtual bool TestPlay() const = 0;
+    // The game folder cannot be written: saves go to a folder of the game's
+    // own name in the documents folder.
+    virtual bool ExeReadOnly() const = 0;
+    virtual std::string GameFolderName() const = 0;
 
     // --- the message window ---
 

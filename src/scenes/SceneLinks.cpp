@@ -32,3 +32,11 @@ void TZavSceneLink::SetSaveScreen(uint8_t saveMode, uint8_t fromMenu) {
     saveFile_.SaveMode = saveMode;
     saveFile_.FromMenu = fromMenu;
 }
+
+bool TZavSceneLink::ExeReadOnly() const {
+    return ::ExeReadOnly != 0;
+}
+
+std::string TZavSceneLink::GameFolderName() const {
+    return ::GameFolderName;
+}

@@ -30,6 +30,8 @@ public:
           shop_(scenes.Shop), name_(scenes.Name), saveFile_(scenes.SaveFile) {}
 
     bool TestPlay() const override;
+    bool ExeReadOnly() const override;
+    std::string GameFolderName() const override;
 
     bool IsShown() const override { return window_.IsShown(); }
     int32_t Closing() const override { return window_.Closing; }

@@ -1,6 +1,6 @@
 // Each kind of game file that a link inside the game folder leads outside is
 // refused by its own opener, which opens nothing out there: the start-up files,
-// maps, images, ini files and movies.
+// maps, images, ini files, movies and save slots.
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +48,10 @@ const LinkCase kCases[] = {
          });
      },
      "Cannot open file \"Hero\""},
+    // A save slot is read only from inside the folder of the saves.
+    {"SaveSlot", "Save01.zsd", "\x0BZavSaveData",
+     [] { return Raised([] { ReadFileInside(GameFolder + "Save01.zsd", GameFolder); }); },
+     "Cannot open file \"@Save01.zsd\""},
     {"Ini", "Talmor.ini", "[Talmor]\nFullPackageFlag=1\n",
      [] { return std::string(IsFullPackage() ? "full" : "not full"); }, "not full"},
     {"Movie", "Movie/Intro.avi", "RIFF....AVI ",

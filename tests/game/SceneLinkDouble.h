@@ -14,6 +14,8 @@ namespace testing_support {
 class SceneLinkDouble : public TZavgSceneLink {
 public:
     bool TestPlay() const override { return false; }
+    bool ExeReadOnly() const override { return false; }
+    std::string GameFolderName() const override { return {}; }
     bool IsShown() const override { return false; }
     int32_t Closing() const override { return 0; }
     bool WindowWasOpen() const override { return false; }

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include "Exception.h"
 
@@ -60,6 +62,25 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& action) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    // The write then fails with EFBIG instead of the signal ending the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    struct Restore {
+        rlimit limit;
+        void (*handler)(int);
+        ~Restore() {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, handler);
+        }
+    } restore{old, oldHandler};
+    action();
 }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,5 +49,9 @@ template <class E = Exception> std::string Raised(const std::function<void()>& a
     }
     return "no exception";
 }
+
+// Runs Action while no file of this process may grow past Bytes: a write past
+// it fails part-way with "File too large", as on a full disk.
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& action);
 
 } // namespace testing_support

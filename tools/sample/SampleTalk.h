@@ -2,10 +2,9 @@
 
 // The villagers who talk: the apple seller asks a choice and a number, the
 // old woman gives gold and potions once (her page changes with the switch she
-// turns), the traveller's inn charges for the night, and four more open the
-// scenes: the merchant's shop, the scribe's name entry, the crystal's save
-// screen and the bell's menu. A parallel common event counts the seconds the
-// party has spent in the village's game.
+// turns), the traveller's inn charges for the night, and three more open the
+// scenes: the merchant's shop, the herald's name entry and the bell's menu. A
+// parallel common event counts the seconds of the game.
 
 #include <string>
 #include <vector>
@@ -34,7 +33,6 @@ constexpr int32_t kStayedCase = 20730;
 constexpr int32_t kNotStayedCase = 20731;
 constexpr int32_t kInnEnd = 20732;
 constexpr int32_t kNameInput = 10740;
-constexpr int32_t kOpenSaveScreen = 11910;
 constexpr int32_t kOpenMenu = 11950;
 
 // The switches and variables the talk events use, past those of the world.
@@ -45,10 +43,10 @@ constexpr int32_t kClockEvent = 3;
 
 // The apple seller's cell: a choice, then a number into the apples variable.
 constexpr int32_t kAppleSellerX = 8;
-constexpr int32_t kAppleSellerY = 3;
+constexpr int32_t kAppleSellerY = 12;
 
 // "Villagers": 0 the apple seller, 1 the old woman, 2 the traveller, 3 the
-// merchant, 4 the scribe, 5 the save crystal, 6 the menu bell.
+// merchant, 4 the herald, 5 the menu bell.
 inline TBitmap SampleVillagerCharSet() {
     using namespace art;
     TBitmap b = BlankCharSet();
@@ -57,20 +55,14 @@ inline TBitmap SampleVillagerCharSet() {
     FigureBlock(b, 2, {kHairBrown, kTunicGreen, kTrunk});
     FigureBlock(b, 3, {kHairRed, kGold, kWood + 1});
     FigureBlock(b, 4, {kHairGrey, kTunicBlue, kTunicBlue, true});
-    // The crystal and the bell look the same in every cell.
+    // The bell looks the same in every cell.
     for (int facing = 0; facing < 4; ++facing)
         for (int pattern = 0; pattern < 3; ++pattern) {
-            const int crystalX = 72 * 1 + 24 * pattern, crystalY = 128 + 32 * facing;
-            for (int j = 0; j < 16; ++j) {
-                const int half = j < 8 ? j : 15 - j;
-                Fill(b, crystalX + 12 - half, crystalY + 12 + j, 2 * half + 1, 1,
-                     j < 8 ? kWater + 3 : kWater + 1);
-            }
-            const int bellX = 72 * 2 + 24 * pattern, bellY = 128 + 32 * facing;
-            Fill(b, bellX + 11, bellY + 12, 2, 3, kOutline);
+            const int x = 72 * 1 + 24 * pattern, y = 128 + 32 * facing;
+            Fill(b, x + 11, y + 12, 2, 3, kOutline);
             for (int j = 0; j < 12; ++j)
-                Fill(b, bellX + 8 - j / 3, bellY + 15 + j, 8 + 2 * (j / 3), 1, kGold);
-            Fill(b, bellX + 11, bellY + 27, 2, 2, kTrunk);
+                Fill(b, x + 8 - j / 3, y + 15 + j, 8 + 2 * (j / 3), 1, kGold);
+            Fill(b, x + 11, y + 27, 2, 2, kTrunk);
         }
     return b;
 }
@@ -162,14 +154,11 @@ inline void AddSceneOpeners(TZavMap& map) {
     AddPerson(map, "Merchant", 16, 10, 3)
         .Pages.ById(1)
         .SetScript(Script({Line(kShop, 0, "", {0, 1, 0, 0, 1, 2, 3, 4})}));
-    AddPerson(map, "Scribe", 16, 12, 4)
+    AddPerson(map, "Herald", 16, 12, 4)
         .Pages.ById(1)
         .SetScript(Script({Line(kShowMessage, 0, "Shall I write your name anew?"),
                            Line(kNameInput, 0, "", {1, 0, 1})}));
-    AddPerson(map, "Save crystal", 8, 12, 5)
-        .Pages.ById(1)
-        .SetScript(Script({Line(kOpenSaveScreen, 0, "")}));
-    AddPerson(map, "Menu bell", 11, 12, 6).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
+    AddPerson(map, "Menu bell", 11, 12, 5).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
 }
 
 // The talk events on the village's free cells.
