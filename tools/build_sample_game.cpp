@@ -4,9 +4,10 @@
 // script runs. It grows with the player: each capability that lands adds what
 // exercises it. Each feature keeps its part in a file of its own under
 // sample/: the world (chipset, terrains, maps and map tree) in SampleWorld.h,
-// the other database records in SampleDataBase.h, the images and sounds in
-// SampleMedia.h. Features that add events put them on the free cells that
-// SampleWorld.h lists, with one call from the map they belong to.
+// the enemies in SampleEnemies.h, the other database records in
+// SampleDataBase.h, the images and sounds in SampleMedia.h. Features that add
+// events put them on the free cells that SampleWorld.h lists, with one call
+// from the map they belong to.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "DataBaseObj.h"
 #include "OrvanePng.h"
 #include "sample/SampleDataBase.h"
+#include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
 #include "sample/SampleWorld.h"
@@ -59,6 +61,7 @@ void WriteImages(const fs::path& folder) {
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
     sample::WriteTalkImages(folder);
+    sample::WriteEnemyImages(folder);
 }
 
 } // namespace

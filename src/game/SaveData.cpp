@@ -106,6 +106,7 @@ void TZavgSaveData::ResetAll() {
     ZavgPanorama->Reset();
     ZavgScripter->Reset();
     ZavgCommonEvent->Reset();
+    ZavgMonster->Reset();
     ZavgBattleScripter->Reset();
 }
 

@@ -8,6 +8,7 @@
 #include "Singleton.h"
 #include "ZGD_CmnEvent.h"
 #include "ZGD_Map.h"
+#include "ZGD_Monster.h"
 #include "ZGD_Panorama.h"
 #include "ZGD_Party.h"
 #include "ZGD_PartyInfo.h"
@@ -135,6 +136,7 @@ private:
     TOwned<TZavgPanorama> panorama_{ZavgPanorama};
     TOwned<TZavgScripter> scripter_{ZavgScripter};
     TOwned<TZavgCommonEvent> commonEvent_{ZavgCommonEvent};
+    TOwned<TZavgMonster> monster_{ZavgMonster};
     TOwned<TZavgBattleScripter> battleScripter_{ZavgBattleScripter};
 };
 

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "Canzovo.h"
-#include "Exception.h"
 #include "RunTime.h"
 #include "ZGD_Character.h"
+#include "ZGD_Monster.h"
 #include "ZGD_Party.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
@@ -157,11 +157,20 @@ int32_t OtherValue(int32_t kind) {
     }
 }
 
-// Seam: the battle enemies (TZavgMonster.ByIndex, with the enemy's HP, SP,
-// maxima and effective stats) answer here once they exist. Until then the
-// troop holds no enemy, and a missing position raises its lookup's error.
+// "Invalid Monster Chara" for a troop position without an enemy.
 int32_t EnemyValue(int32_t position, int32_t kind) {
-    throw Exception("Invalid Monster Chara");
+    const TZavgMonsterItem& enemy = ZavgMonster->ByIndex(position);
+    switch (kind) {
+    case 0: return enemy.HP;
+    case 1: return enemy.SP;
+    case 2: return enemy.MaxHP();
+    case 3: return enemy.MaxSP();
+    case 4: return enemy.EffectiveAttack();
+    case 5: return enemy.EffectiveDefense();
+    case 6: return enemy.EffectiveSpirit();
+    case 7: return enemy.EffectiveAgility();
+    default: return 0;
+    }
 }
 
 int32_t Operand(const Scripter& scripter, const Frame& frame, const Line& line) {

@@ -66,6 +66,12 @@ public:
     // Where the last battle wrote its result (0 victory, 1 escape, 2 defeat,
     // 3 ended); a handle that reads nothing when no battle set one.
     virtual TZavgBranchByte BattleBranchPointer() const = 0;
+    // The backdrop: the image of this name in "Backdrop", taken by the next
+    // LoadBackdrop, which loads it at once (a load error is raised).
+    virtual void SetBackdropName(const std::string& name) = 0;
+    virtual void LoadBackdrop() = 0;
+    // Ends the battle with result 3 by raising its end; does not return.
+    virtual void EndByEvent() = 0;
 
     // --- the message pool ---
 

@@ -58,6 +58,9 @@ public:
     void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
 
     TZavgBranchByte BattleBranchPointer() const override { return battle_.BranchPointer; }
+    void SetBackdropName(const std::string& name) override { battle_.BackdropName = name; }
+    void LoadBackdrop() override { battle_.LoadBackdrop(); }
+    void EndByEvent() override { battle_.EndByEvent(); }
 
     int32_t PoolCount() const override { return pool_.Count(); }
     std::string PoolTake() override { return pool_.Take(); }

@@ -22,8 +22,22 @@ namespace command_world {
 
 constexpr int32_t kMark = 90001; // logs "mark p0"
 
-using script_lines::L;
-using script_lines::Script;
+// A line as the command tests write it: its code, parameters, text and indent.
+struct L {
+    int32_t Code;
+    std::vector<int32_t> Params = {};
+    std::string Text = {};
+    int32_t Indent = 0;
+};
+
+// The lines, then the end line.
+inline TZavEventScriptList Script(const std::vector<L>& lines) {
+    TZavEventScriptList script;
+    for (const L& l : lines)
+        script.Add(testing_support::ScriptLine{l.Code, l.Indent, l.Params, l.Text}.Build());
+    script.Add(TZavEventScriptLine{});
+    return script;
+}
 
 inline std::vector<std::string>& Log() {
     static std::vector<std::string> log;

@@ -35,6 +35,9 @@ public:
     void SetNumberDigits(int32_t) override {}
     void SetNumberVariable(int32_t) override {}
     TZavgBranchByte BattleBranchPointer() const override { return {}; }
+    void SetBackdropName(const std::string&) override {}
+    void LoadBackdrop() override {}
+    void EndByEvent() override {}
     int32_t PoolCount() const override { return 0; }
     std::string PoolTake() override { return {}; }
     void PoolAdd(const std::string&) override {}

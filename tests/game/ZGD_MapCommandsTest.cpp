@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "MapWorld.h"
-#include "ScriptLines.h"
 #include "OrvaneDraw.h"
 #include "ZD_Animation.h"
 #include "ZGD_Picture.h"
@@ -23,8 +22,27 @@ namespace {
 
 constexpr int32_t kMark = 90001; // logs "mark": the script got this far
 
-using script_lines::L;
-using script_lines::Script;
+struct L {
+    int32_t Code;
+    std::vector<int32_t> Params = {};
+    std::string Text = {};
+};
+
+// The lines in order at indent 0, then the end line.
+TZavEventScriptList Script(const std::vector<L>& lines) {
+    TZavEventScriptList script;
+    for (const L& l : lines) {
+        TZavEventScriptLine line;
+        line.Code = l.Code;
+        line.Text = l.Text;
+        line.SetParamCount(static_cast<int32_t>(l.Params.size()));
+        for (size_t i = 0; i < l.Params.size(); ++i)
+            line.SetParam(static_cast<int32_t>(i), l.Params[i]);
+        script.Add(line);
+    }
+    script.Add(TZavEventScriptLine{});
+    return script;
+}
 
 std::vector<std::string> Log;
 

@@ -12,6 +12,9 @@
 
 #include "CommandWorld.h"
 #include "RunTime.h"
+#include "ZD_MonGroup.h"
+#include "ZD_Monster.h"
+#include "ZGD_Monster.h"
 
 using namespace command_world;
 using map_world::Raised;
@@ -227,6 +230,28 @@ TEST_F(PartyCommands, HeroValuesAskTheHeroAndScreenValuesTheCharacter) {
               (std::vector{alex.MaxHP(), alex.MaxSP(), alex.EffectiveAttack(),
                            alex.EffectiveDefense(), alex.EffectiveSpirit(),
                            alex.EffectiveAgility(), Event(1).ScreenX(), Event(1).ScreenY()}));
+}
+
+TEST_F(PartyCommands, EnemyValuesAskTheEnemyAtItsTroopPosition) {
+    TZavMonsterItem& slime = DbMonster->GetOrCreate(1);
+    slime.MaxHP = 120;
+    slime.MaxSP = 30;
+    TZavMonGroupItem& troop = DbMonGroup->GetOrCreate(1);
+    troop.Members.Append().MonsterId = 1;
+    troop.Members.Append().MonsterId = 1;
+    ZavgMonster->SetupGroup(1);
+    TZavgMonsterItem& second = ZavgMonster->ByIndex(1);
+    second.HP = 77;
+    second.SP = 5;
+    std::vector<L> lines;
+    for (int32_t kind = 0; kind <= 8; ++kind)
+        lines.push_back({ecSetVariable, {0, kind + 1, 0, 0, 8, 1, kind}});
+    Run(lines);
+    EXPECT_EQ(Variables(1, 9),
+              (std::vector{77, 5, 120, 30, second.EffectiveAttack(), second.EffectiveDefense(),
+                           second.EffectiveSpirit(), second.EffectiveAgility(), 0}));
+    EXPECT_EQ(map_world::Raised([&] { Run({{ecSetVariable, {0, 1, 0, 0, 8, 2, 0}}}); }),
+              "Invalid Monster Chara");
 }
 
 TEST_F(PartyCommands, MissingHeroesEventsAndEnemiesRaiseTheirLookupsErrors) {

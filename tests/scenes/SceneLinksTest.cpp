@@ -15,35 +15,13 @@
 #include "Headless.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
+#include "ScriptLines.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct L {
-    int32_t Code;
-    std::vector<int32_t> Params = {};
-    std::string Text = {};
-    int32_t Indent = 0;
-};
-
-TZavEventScriptList Script(const std::vector<L>& lines) {
-    TZavEventScriptList script;
-    for (const L& l : lines) {
-        TZavEventScriptLine line;
-        line.Code = l.Code;
-        line.Indent = l.Indent;
-        line.Text = l.Text;
-        line.SetParamCount(static_cast<int32_t>(l.Params.size()));
-        for (size_t i = 0; i < l.Params.size(); ++i)
-            line.SetParam(static_cast<int32_t>(i), l.Params[i]);
-        script.Add(line);
-    }
-    script.Add(TZavEventScriptLine{});
-    return script;
-}
 
 class Links : public ::testing::Test {
 protected:
@@ -69,14 +47,15 @@ protected:
 };
 
 TEST_F(Links, ChoicesJoinTheMessageInTheRealWindowAndTheDecisionPicksTheCase) {
-    main.StartScript(0, Script({{ecShowMessage, {}, "Which way?"},
-                                {ecMessageLine, {}, "The roads part here."},
-                                {ecShowChoices, {1}},
-                                {ecChoiceCase, {0}, "North"},
-                                {ecSetVariable, {0, 1, 0, 0, 0, 10}, {}, 1},
-                                {ecChoiceCase, {1}, "South"},
-                                {ecSetVariable, {0, 1, 0, 0, 0, 20}, {}, 1},
-                                {20141}}));
+    main.StartScript(0, BuildScript({{ecShowMessage, 0, {}, "Which way?"},
+                                     {ecMessageLine, 0, {}, "The roads part here."},
+                                     {ecShowChoices, 0, {1}},
+                                     {ecChoiceCase, 0, {0}, "North"},
+                                     {ecSetVariable, 1, {0, 1, 0, 0, 0, 10}},
+                                     {ecChoiceCase, 0, {1}, "South"},
+                                     {ecSetVariable, 1, {0, 1, 0, 0, 0, 20}},
+                                     {20141},
+                                     {ecEndOfScript}}));
     main.UpdateMapInterpreter();
     // The window is opening: the interpreter waits for it.
     ASSERT_TRUE(window.IsShown());
@@ -92,7 +71,7 @@ TEST_F(Links, ChoicesJoinTheMessageInTheRealWindowAndTheDecisionPicksTheCase) {
 }
 
 TEST_F(Links, TheOpenedScenesGetTheirParameters) {
-    main.StartScript(0, Script({{ecShop, {2, 1, 0, 0, 4, 3}}}));
+    main.StartScript(0, BuildScript({{ecShop, 0, {2, 1, 0, 0, 4, 3}}, {ecEndOfScript}}));
     main.UpdateMapInterpreter();
     EXPECT_EQ(ZavShopScene->ShopType, 2);
     EXPECT_EQ(ZavShopScene->ShopMessageSet, 1);
@@ -102,7 +81,7 @@ TEST_F(Links, TheOpenedScenesGetTheirParameters) {
     EXPECT_EQ(main.TopFrame().BranchResult(0), 7);
 
     ZavgSystem->SceneRequest = snField;
-    main.StartScript(0, Script({{ecNameInput, {2, 1, 1}}}));
+    main.StartScript(0, BuildScript({{ecNameInput, 0, {2, 1, 1}}, {ecEndOfScript}}));
     main.UpdateMapInterpreter();
     EXPECT_EQ(ZavNameScene->HeroId, 2);
     EXPECT_EQ(ZavNameScene->Page, 1);
@@ -112,7 +91,7 @@ TEST_F(Links, TheOpenedScenesGetTheirParameters) {
     ZavgSystem->SceneRequest = snField;
     ZavSaveFileScene->SaveMode = TZavSaveFileScene::kLoad;
     ZavSaveFileScene->FromMenu = 1;
-    main.StartScript(0, Script({{ecOpenSaveScreen}}));
+    main.StartScript(0, BuildScript({{ecOpenSaveScreen}, {ecEndOfScript}}));
     main.UpdateMapInterpreter();
     EXPECT_EQ(ZavSaveFileScene->SaveMode, TZavSaveFileScene::kSave);
     EXPECT_EQ(ZavSaveFileScene->FromMenu, 0);
@@ -123,7 +102,7 @@ TEST_F(Links, AGameOverFadesTheSceneThatRunsToBlack) {
     for (const uint8_t scene : {snField, snBattle}) {
         draw->Board->Brightness = 100;
         ZavgSystem->SceneRequest = scene;
-        main.StartScript(0, Script({{ecGameOver}}));
+        main.StartScript(0, BuildScript({{ecGameOver}, {ecEndOfScript}}));
         main.ExecuteCommand();
         EXPECT_EQ(draw->Board->Brightness, 0) << int{scene};
         EXPECT_EQ(ZavgSystem->SceneRequest, snGameOver);
