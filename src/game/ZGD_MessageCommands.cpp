@@ -125,18 +125,6 @@ enum ConditionKind : int32_t {
     ckMusicLooped = 9,
 };
 
-bool Compare(int32_t v, int32_t w, int32_t comparison) {
-    switch (comparison) {
-    case 0: return v == w;
-    case 1: return v >= w;
-    case 2: return v <= w;
-    case 3: return v > w;
-    case 4: return v < w;
-    case 5: return v != w;
-    default: return false;
-    }
-}
-
 // Sub-kind 0 asks for at least the amount, any other for at most.
 bool AtLeastOrAtMost(int32_t value, int32_t amount, int32_t subKind) {
     return subKind == 0 ? value >= amount : value <= amount;
@@ -169,15 +157,11 @@ bool HeroCondition(const Line& line) {
 }
 
 bool ConditionHolds(const Scripter& scripter, const Frame& frame, const Line& line) {
-    const TZavgSystem& system = *ZavgSystem;
     const int32_t p1 = line.Param(1);
     const int32_t p2 = line.Param(2);
     switch (line.Param(0)) {
-    case ckSwitch: return (system.GetSwitch(p1) != 0) == (p2 == 0);
-    case ckVariable: {
-        const int32_t w = p2 == 0 ? line.Param(3) : system.GetVariable(line.Param(3));
-        return Compare(system.GetVariable(p1), w, line.Param(4));
-    }
+    case ckSwitch: return SwitchCondition(line);
+    case ckVariable: return VariableCondition(line);
     case ckTimer: return AtLeastOrAtMost(ZavgPartyInfo->TimerSeconds(), p1, p2);
     case ckGold: return AtLeastOrAtMost(ZavgPartyInfo->Gold, p1, p2);
     case ckItem: return ZavgPartyInfo->Owns(p1) == (p2 == 0);
@@ -243,6 +227,25 @@ void CmdReturnToTitle(Scripter&, Frame&, const Line&) {
 }
 
 } // namespace
+
+bool SwitchCondition(const Line& line) {
+    return (ZavgSystem->GetSwitch(line.Param(1)) != 0) == (line.Param(2) == 0);
+}
+
+bool VariableCondition(const Line& line) {
+    const TZavgSystem& system = *ZavgSystem;
+    const int32_t v = system.GetVariable(line.Param(1));
+    const int32_t w = line.Param(2) == 0 ? line.Param(3) : system.GetVariable(line.Param(3));
+    switch (line.Param(4)) {
+    case 0: return v == w;
+    case 1: return v >= w;
+    case 2: return v <= w;
+    case 3: return v > w;
+    case 4: return v < w;
+    case 5: return v != w;
+    default: return false;
+    }
+}
 
 void RegisterMessageCommands(TZavgCommandTable& table) {
     table.Set(ecShowMessage, CmdShowMessage);
