@@ -18,6 +18,7 @@
 #include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
+#include "sample/SampleShop.h"
 #include "sample/SampleWorld.h"
 #include "sample/SystemSkin.h"
 
@@ -47,6 +48,7 @@ void WriteDataBase(const fs::path& folder) {
     FillVocabulary();
     FillSystem();
     AddSwitchesAndVariables();
+    AddShopRecords();
     AddCommonEvents();
     AddTalkRecords();
     TByteWriter image;

@@ -2,9 +2,9 @@
 
 // The villagers who talk: the apple seller asks a choice and a number, the
 // old woman gives gold and potions once (her page changes with the switch she
-// turns), the traveller's inn charges for the night, and three more open the
-// scenes: the merchant's shop, the herald's name entry and the bell's menu. A
-// parallel common event counts the seconds of the game.
+// turns), the traveller's inn charges for the night, the armourer opens her
+// shop and the bell the menu. A parallel common event counts the seconds of
+// the game.
 
 #include <string>
 #include <vector>
@@ -32,7 +32,6 @@ constexpr int32_t kShop = 10720;
 constexpr int32_t kStayedCase = 20730;
 constexpr int32_t kNotStayedCase = 20731;
 constexpr int32_t kInnEnd = 20732;
-constexpr int32_t kNameInput = 10740;
 constexpr int32_t kOpenMenu = 11950;
 
 // The switches and variables the talk events use, past those of the world.
@@ -46,7 +45,7 @@ constexpr int32_t kAppleSellerX = 8;
 constexpr int32_t kAppleSellerY = 12;
 
 // "Villagers": 0 the apple seller, 1 the old woman, 2 the traveller, 3 the
-// merchant, 4 the herald, 5 the menu bell.
+// armourer, 4 the menu bell.
 inline TBitmap SampleVillagerCharSet() {
     using namespace art;
     TBitmap b = BlankCharSet();
@@ -54,11 +53,10 @@ inline TBitmap SampleVillagerCharSet() {
     FigureBlock(b, 1, {kHairGrey, kRobePurple, kRobePurple, true});
     FigureBlock(b, 2, {kHairBrown, kTunicGreen, kTrunk});
     FigureBlock(b, 3, {kHairRed, kGold, kWood + 1});
-    FigureBlock(b, 4, {kHairGrey, kTunicBlue, kTunicBlue, true});
     // The bell looks the same in every cell.
     for (int facing = 0; facing < 4; ++facing)
         for (int pattern = 0; pattern < 3; ++pattern) {
-            const int x = 72 * 1 + 24 * pattern, y = 128 + 32 * facing;
+            const int x = 24 * pattern, y = 128 + 32 * facing;
             Fill(b, x + 11, y + 12, 2, 3, kOutline);
             for (int j = 0; j < 12; ++j)
                 Fill(b, x + 8 - j / 3, y + 15 + j, 8 + 2 * (j / 3), 1, kGold);
@@ -149,16 +147,12 @@ inline void AddTraveller(TZavMap& map) {
     }));
 }
 
-// The merchant sells the sword, the buckler, potions and antidotes.
+// The armourer sells the sword and the buckler with the first shop words.
 inline void AddSceneOpeners(TZavMap& map) {
-    AddPerson(map, "Merchant", 16, 10, 3)
+    AddPerson(map, "Armourer", 16, 10, 3)
         .Pages.ById(1)
-        .SetScript(Script({Line(kShop, 0, "", {0, 1, 0, 0, 1, 2, 3, 4})}));
-    AddPerson(map, "Herald", 16, 12, 4)
-        .Pages.ById(1)
-        .SetScript(Script({Line(kShowMessage, 0, "Shall I write your name anew?"),
-                           Line(kNameInput, 0, "", {1, 0, 1})}));
-    AddPerson(map, "Menu bell", 11, 12, 5).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
+        .SetScript(Script({Line(kShop, 0, "", {0, 0, 0, 0, 1, 2})}));
+    AddPerson(map, "Menu bell", 11, 12, 4).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
 }
 
 // The talk events on the village's free cells.
