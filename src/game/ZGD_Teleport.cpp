@@ -17,12 +17,12 @@ void TZavgTeleportItem::Describe(TCatalogFields& fields) {
 }
 
 void TZavgTeleportItem::TravelTo() const {
-    // Seam: the party leaves any vehicle here (TZavgParty.ForceLeaveVehicle)
-    // once the party's own unit has it; until then the party rides none.
-    const TZavMapTreeItem& node = MapTree->ById(MapId);
-    // An area sends the party to the map it lies on.
-    const int32_t map = node.NodeType == TZavMapTreeItem::kArea ? node.ParentId : MapId;
     TZavgParty& party = *ZavgParty;
+    // A ridden vehicle stays where it is.
+    party.ForceLeaveVehicle();
+    const TZavMapTreeItem& node = MapTree->ById(MapId);
+    // An area sends the party to the map it lies on; a new map is loaded.
+    const int32_t map = node.NodeType == TZavMapTreeItem::kArea ? node.ParentId : MapId;
     party.SetPosition(map, X, Y);
     party.MoveDirection = 2;
     party.Facing = 2;

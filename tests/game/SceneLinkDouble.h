@@ -35,6 +35,8 @@ public:
     void SetNumberDigits(int32_t) override {}
     void SetNumberVariable(int32_t) override {}
     TZavgBranchByte BattleBranchPointer() const override { return {}; }
+    void SetBattleParameters(int32_t, const std::string&, bool, bool, bool,
+                             const TZavgBranchByte&) override {}
     void SetBackdropName(const std::string&) override {}
     void LoadBackdrop() override {}
     void EndByEvent() override {}
@@ -46,6 +48,7 @@ public:
     void DoTeleport() override {}
     void EraseScreen(uint8_t) override {}
     void ShowScreen(uint8_t) override {}
+    void BattleStart() override {}
     void AllDeadCheck() override {}
     void FadeOutScene(double) override {}
     void SetShop(int32_t, int32_t, const TZavgBranchByte&, const std::vector<int32_t>&) override {}

@@ -98,15 +98,14 @@ TEST_F(Links, TheOpenedScenesGetTheirParameters) {
     EXPECT_EQ(ZavgSystem->SceneRequest, snSaveFile);
 }
 
-TEST_F(Links, AGameOverFadesTheSceneThatRunsToBlack) {
-    for (const uint8_t scene : {snField, snBattle}) {
-        draw->Board->Brightness = 100;
-        ZavgSystem->SceneRequest = scene;
-        main.StartScript(0, BuildScript({{ecGameOver}, {ecEndOfScript}}));
-        main.ExecuteCommand();
-        EXPECT_EQ(draw->Board->Brightness, 0) << int{scene};
-        EXPECT_EQ(ZavgSystem->SceneRequest, snGameOver);
-    }
+// The field's own fade draws the map; the game commands' tests see which scene fades.
+TEST_F(Links, AGameOverInTheBattleFadesTheBattleToBlack) {
+    draw->Board->Brightness = 100;
+    ZavgSystem->SceneRequest = snBattle;
+    main.StartScript(0, BuildScript({{ecGameOver}, {ecEndOfScript}}));
+    main.ExecuteCommand();
+    EXPECT_EQ(draw->Board->Brightness, 0);
+    EXPECT_EQ(ZavgSystem->SceneRequest, snGameOver);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
 //   village (map 1): (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (11, 12), (16, 12)
-//   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 3), (26, 8)
+//   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
 //   house (map 3):   (2, 5)
 // ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
 
