@@ -5,6 +5,7 @@
 // one of the program's own errors (a line past the end of a script, a missing
 // event), never a crash. Commands that fade or rest run their frame loops on
 // the headless back end, a new one for each input so that its trace stays small.
+// Every input starts from a new game.
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         draw->Board->SetSize(320, 240);
     }
     draw->ResetClock();
+    // Each input starts from a new game with the window hidden: a message or
+    // a scene left by the last one would hold this one's interpreter.
+    ZavgSaveData->ResetAll();
+    ZavMessageWindow->Hide();
+    ZavMessagePool->Clear();
     TZavgScripter scripter;
     TByteReader reader(std::span<const uint8_t>(data, size));
     try {
