@@ -15,6 +15,7 @@
 #include "DataBaseObj.h"
 #include "OrvanePng.h"
 #include "sample/SampleDataBase.h"
+#include "sample/SampleHeroes.h"
 #include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
@@ -40,6 +41,7 @@ void WriteDataBase(const fs::path& folder) {
     AddHeroes();
     AddSkills();
     AddItems();
+    AddHeroRecords();
     AddMonsters();
     AddTroops();
     AddTerrains();
@@ -63,6 +65,7 @@ void WriteImages(const fs::path& folder) {
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
     sample::WriteTalkImages(folder);
+    sample::WriteHeroSounds(folder);
     sample::WriteEnemyImages(folder);
 }
 

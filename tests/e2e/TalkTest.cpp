@@ -33,9 +33,10 @@ struct SampleTalk : ::testing::Test {
 
 TEST_F(SampleTalk, TheAppleSellerAsksAChoiceAndANumberAndSaysWhatWasChosen) {
     // In test play New Game is chosen at frame 80 and the field starts at 185.
-    // The party steps left once, then down until it faces the seller at (8, 12).
+    // The party steps right twice, then down until it faces the seller at (11, 12).
     const std::string script =
-        Tap(80, "Return") + Tap(200, "Left") + "key 215 Down down\nkey 260 Down up\n" +
+        Tap(80, "Return") + Tap(200, "Right") + Tap(210, "Right") +
+        "key 222 Down down\nkey 260 Down up\n" +
         Tap(270, "Z") + "shot 315 " + Shot("choice") + "\n" +
         // "No", then its case's message, closed.
         Tap(320, "Down") + Tap(330, "Z") + Tap(370, "Z") +

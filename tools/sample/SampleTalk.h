@@ -19,6 +19,8 @@
 
 namespace sample {
 
+namespace talk {
+
 // The command codes of the talk events.
 constexpr int32_t kShowChoices = 10140;
 constexpr int32_t kInputNumber = 10150;
@@ -34,6 +36,8 @@ constexpr int32_t kNotStayedCase = 20731;
 constexpr int32_t kInnEnd = 20732;
 constexpr int32_t kOpenMenu = 11950;
 
+} // namespace talk
+
 // The switches and variables the talk events use, past those of the world.
 constexpr int32_t kGiftSwitch = 4;
 constexpr int32_t kApplesVariable = 3;
@@ -41,7 +45,7 @@ constexpr int32_t kSecondsVariable = 4;
 constexpr int32_t kClockEvent = 3;
 
 // The apple seller's cell: a choice, then a number into the apples variable.
-constexpr int32_t kAppleSellerX = 8;
+constexpr int32_t kAppleSellerX = 11;
 constexpr int32_t kAppleSellerY = 12;
 
 // "Villagers": 0 the apple seller, 1 the old woman, 2 the traveller, 3 the
@@ -80,7 +84,7 @@ inline void AddTalkRecords() {
     clock.Trigger = TZavCommonEventItem::kParallel;
     clock.SetScript(Script({Line(kWait, 0, "", {10}),
                             // Variable 4 += 1.
-                            Line(kSetVariable, 0, "", {0, kSecondsVariable, 0, 1, 0, 1})}));
+                            Line(talk::kSetVariable, 0, "", {0, kSecondsVariable, 0, 1, 0, 1})}));
 }
 
 // Villagers stand on the party's level: they block its way and talk when it
@@ -105,28 +109,28 @@ inline void AddAppleSeller(TZavMap& map) {
     // Cancel chooses the second answer.
     page.SetScript(Script({
         Line(kShowMessage, 0, "Good day! Do you like apples?"),
-        Line(kShowChoices, 0, "", {2}),
-        Line(kChoiceCase, 0, "Yes", {0}),
+        Line(talk::kShowChoices, 0, "", {2}),
+        Line(talk::kChoiceCase, 0, "Yes", {0}),
         Line(kShowMessage, 1, "Then take as many as you like."),
-        Line(kChoiceCase, 0, "No", {1}),
+        Line(talk::kChoiceCase, 0, "No", {1}),
         Line(kShowMessage, 1, "Take a few all the same."),
-        Line(kChoicesEnd, 0, ""),
+        Line(talk::kChoicesEnd, 0, ""),
         Line(kShowMessage, 0, "How many apples?"),
-        Line(kInputNumber, 0, "", {2, kApplesVariable}),
+        Line(talk::kInputNumber, 0, "", {2, kApplesVariable}),
         Line(kShowMessage, 0, "\\V[3] apples for \\N[0]!"),
     }));
 }
 
 // Her second page, once the gift switch is on, has only thanks.
 inline void AddOldWoman(TZavMap& map) {
-    TZavEventItem& woman = AddPerson(map, "Old woman", 11, 3, 1);
+    TZavEventItem& woman = AddPerson(map, "Old woman", 17, 6, 1);
     woman.Pages.ById(1).SetScript(Script({
         Line(kShowMessage, 0, "\\$Take this for the road."),
-        Line(kChangeGold, 0, "", {0, 0, 100}),
+        Line(talk::kChangeGold, 0, "", {0, 0, 100}),
         // Two potions (item 3).
-        Line(kChangeItems, 0, "", {0, 0, 3, 0, 2}),
+        Line(talk::kChangeItems, 0, "", {0, 0, 3, 0, 2}),
         Line(kShowMessage, 0, "\\$100G and two potions. Farewell!"),
-        Line(kSetSwitch, 0, "", {0, kGiftSwitch, 0, 0}),
+        Line(talk::kSetSwitch, 0, "", {0, kGiftSwitch, 0, 0}),
     }));
     TZavEventPageItem& thanked = woman.Pages.GetOrCreate(2);
     thanked.Condition.Flags = TZavEventCondition::kSwitchA;
@@ -139,11 +143,11 @@ inline void AddOldWoman(TZavMap& map) {
 inline void AddTraveller(TZavMap& map) {
     AddPerson(map, "Traveller's inn", 2, 12, 2).Pages.ById(1).SetScript(Script({
         Line(kInn, 0, "", {1, 30}),
-        Line(kStayedCase, 0, ""),
+        Line(talk::kStayedCase, 0, ""),
         Line(kShowMessage, 1, "Good morning! Sleep well?"),
-        Line(kNotStayedCase, 0, ""),
+        Line(talk::kNotStayedCase, 0, ""),
         Line(kShowMessage, 1, "Another night, then."),
-        Line(kInnEnd, 0, ""),
+        Line(talk::kInnEnd, 0, ""),
     }));
 }
 
@@ -151,8 +155,8 @@ inline void AddTraveller(TZavMap& map) {
 inline void AddSceneOpeners(TZavMap& map) {
     AddPerson(map, "Armourer", 16, 10, 3)
         .Pages.ById(1)
-        .SetScript(Script({Line(kShop, 0, "", {0, 0, 0, 0, 1, 2})}));
-    AddPerson(map, "Menu bell", 11, 12, 4).Pages.ById(1).SetScript(Script({Line(kOpenMenu, 0, "")}));
+        .SetScript(Script({Line(talk::kShop, 0, "", {0, 0, 0, 0, 1, 2})}));
+    AddPerson(map, "Menu bell", 16, 12, 4).Pages.ById(1).SetScript(Script({Line(talk::kOpenMenu, 0, "")}));
 }
 
 // The talk events on the village's free cells.

@@ -12,7 +12,9 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (11, 12), (16, 12)
+//   village (map 1): none left
+// ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h; (17, 6),
+// (16, 10), (2, 12), (11, 12) and (16, 12) the talkers of SampleTalk.h.)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
 //   house (map 3):   (2, 5)
 // ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "DataBaseObj.h"
+#include "SampleHeroes.h"
 #include "SampleSave.h"
 #include "SampleScript.h"
 #include "SampleTalk.h"
@@ -177,6 +180,7 @@ inline void WriteVillage(const std::filesystem::path& folder) {
 
     AddTalkEvents(map);
     AddSavePoint(map);
+    AddHeroEvents(map);
     SaveMap(map, folder);
 }
 
