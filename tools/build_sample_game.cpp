@@ -52,6 +52,7 @@ void WriteDataBase(const fs::path& folder) {
     AddSwitchesAndVariables();
     AddShopRecords();
     AddCommonEvents();
+    AddTalkRecords();
     TByteWriter image;
     db.SaveToStream(image);
     WriteFile(folder / "Talmor.zdb", std::string(image.Bytes().begin(), image.Bytes().end()));
@@ -63,6 +64,7 @@ void WriteImages(const fs::path& folder) {
     WritePng(sample::SampleSystemSkin(), png);
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
+    sample::WriteTalkImages(folder);
     sample::WriteHeroSounds(folder);
     sample::WriteEnemyImages(folder);
 }

@@ -12,8 +12,9 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (17, 6), (16, 10), (2, 12), (11, 12), (16, 12)
-// ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h.)
+//   village (map 1): (16, 10)
+// ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h; (17, 6),
+// (2, 12), (11, 12) and (16, 12) the talkers of SampleTalk.h.)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
 //   house (map 3):   (2, 5)
 // ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
@@ -25,6 +26,7 @@
 #include "SampleHeroes.h"
 #include "SampleSave.h"
 #include "SampleScript.h"
+#include "SampleTalk.h"
 #include "SampleShop.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -176,6 +178,7 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     // A free night: p0 the inn's words, p1 the price.
     innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
 
+    AddTalkEvents(map);
     AddSavePoint(map);
     AddHeroEvents(map);
     SaveMap(map, folder);
