@@ -34,7 +34,10 @@ TempDir* SampleMedia::folder_ = nullptr;
 TEST_F(SampleMedia, WritesEveryFile) {
     for (const char* name :
          {"Title/Title.png", "GameOver/GameOver.png", "Music/Title.mid", "Music/GameOver.mid",
-          "Music/Battle.mid", "Music/Victory.mid", "Sound/Cursor.wav", "Sound/Decision.wav",
+          "Music/Battle.mid", "Music/Victory.mid", "Music/Village.mid", "Music/Field.mid",
+          "Music/Inn.mid", "ChipSet/World.png", "CharSet/Heroes.png", "CharSet/People.png",
+          "CharSet/Objects.png", "CharSet/Vehicles.png", "FaceSet/Faces.png", "Panorama/Sky.png",
+          "Sound/Cursor.wav", "Sound/Decision.wav",
           "Sound/Cancel.wav", "Sound/Buzzer.wav", "Sound/BattleStart.wav"})
         EXPECT_TRUE(std::filesystem::is_regular_file(folder_->Path() / name)) << name;
 }
@@ -49,9 +52,26 @@ TEST_F(SampleMedia, PicturesAreScreenSizedPaletteImages) {
     }
 }
 
+TEST_F(SampleMedia, WorldImagesHaveTheSizesThePlayerCuts) {
+    const struct {
+        const char* name;
+        int width, height;
+    } images[] = {{"ChipSet/World.png", 480, 256},  {"CharSet/Heroes.png", 288, 256},
+                  {"CharSet/People.png", 288, 256}, {"CharSet/Objects.png", 288, 256},
+                  {"CharSet/Vehicles.png", 288, 256}, {"FaceSet/Faces.png", 192, 192}};
+    for (const auto& image : images) {
+        TBitmap picture;
+        LoadPngFile(picture, (folder_->Path() / image.name).string());
+        EXPECT_EQ(picture.BitsPerPixel, 8) << image.name;
+        EXPECT_EQ(picture.Width, image.width) << image.name;
+        EXPECT_EQ(picture.Height, image.height) << image.name;
+    }
+}
+
 TEST_F(SampleMedia, TunesLastBetweenTwoSecondsAndAMinute) {
     for (const char* name :
-         {"Music/Title.mid", "Music/GameOver.mid", "Music/Battle.mid", "Music/Victory.mid"}) {
+         {"Music/Title.mid", "Music/GameOver.mid", "Music/Battle.mid", "Music/Victory.mid",
+          "Music/Village.mid", "Music/Field.mid", "Music/Inn.mid"}) {
         const soundfiles::MidiFile tune = soundfiles::MidiFile::Read(Read(name));
         const double seconds = static_cast<double>(tune.EndUnits()) /
                                static_cast<double>(tune.UnitsPerMicrosecond()) / 1e6;

@@ -333,6 +333,63 @@ inline std::string SampleVictoryMusic() {
     return song.Bytes(4 * kBar);
 }
 
+// "Village": eight calm bars in G major for recorder and guitar.
+inline std::string SampleVillageMusic() {
+    using namespace audio;
+    Song song(96);
+    song.Channel(0, 75, 96, 64, 50); // recorder
+    song.Channel(1, 25, 80, 50, 40); // nylon guitar
+    const Harmony bars[8] = {
+        {"G2", "G3 B3 D4"}, {"C3", "G3 C4 E4"}, {"D3", "F#3 A3 D4"}, {"G2", "G3 B3 D4"},
+        {"E2", "G3 B3 E4"}, {"C3", "G3 C4 E4"}, {"D3", "F#3 A3 D4"}, {"G2", "G3 B3 D4"},
+    };
+    song.Line(0, 0, kEighth,
+              "D5/2 B4/2 G4/2 B4/2 C5/3 B4/1 A4/4 A4/2 F#4/2 A4/2 D5/2 B4/8 "
+              "E5/2 D5/2 B4/2 G4/2 C5/3 D5/1 E5/4 D5/2 C5/2 A4/2 F#4/2 G4/8",
+              84);
+    for (uint32_t bar = 0; bar < 8; ++bar) {
+        const uint32_t at = bar * kBar;
+        const auto chord = Words(bars[bar].chord);
+        const int notes[4] = {Key(bars[bar].bass), Key(chord[0]), Key(chord[1]), Key(chord[2])};
+        for (uint32_t i = 0; i < 8; ++i)
+            song.Note(1, at + i * kEighth, kEighth, notes[i % 4], i == 0 ? 72 : 56);
+    }
+    return song.Bytes(8 * kBar);
+}
+
+// "Field": eight striding bars in D major for strings and horn.
+inline std::string SampleFieldMusic() {
+    using namespace audio;
+    Song song(120);
+    song.Channel(0, 61, 100, 64, 50); // French horn
+    song.Channel(1, 49, 76, 44, 60);  // strings
+    song.Channel(2, 33, 90, 64, 30);  // acoustic bass
+    const Harmony bars[8] = {
+        {"D2", "D4 F#4 A4"}, {"B1", "D4 F#4 B4"}, {"G1", "D4 G4 B4"}, {"A1", "C#4 E4 A4"},
+        {"D2", "D4 F#4 A4"}, {"G1", "D4 G4 B4"},  {"A1", "C#4 E4 A4"}, {"D2", "D4 F#4 A4"},
+    };
+    song.Line(0, 0, kEighth,
+              "A4/3 D5/1 F#5/4 E5/2 D5/2 B4/4 B4/3 D5/1 G5/4 E5/2 C#5/2 A4/4 "
+              "A4/3 D5/1 F#5/4 G5/2 F#5/2 E5/4 E5/3 F#5/1 E5/2 C#5/2 D5/8",
+              96);
+    for (uint32_t bar = 0; bar < 8; ++bar) {
+        const uint32_t at = bar * kBar;
+        song.Chord(1, at, kBar, bars[bar].chord, 52);
+        song.Note(2, at, 2 * kTicksPerBeat - 40, Key(bars[bar].bass), 88);
+        song.Note(2, at + 2 * kTicksPerBeat, 2 * kTicksPerBeat - 40, Key(bars[bar].bass) + 7, 76);
+    }
+    return song.Bytes(8 * kBar);
+}
+
+// "Inn": a lullaby of four bars on the music box, played once while the party sleeps.
+inline std::string SampleInnMusic() {
+    using namespace audio;
+    Song song(72);
+    song.Channel(0, 11, 100, 64, 70); // music box
+    song.Line(0, 0, kEighth, "E5/2 G5/2 C6/4 B5/2 G5/2 D5/4 F5/2 A5/2 G5/2 E5/2 C5/8", 80);
+    return song.Bytes(4 * kBar);
+}
+
 // "Cursor": a short, soft blip.
 inline std::string SampleCursorSound() {
     std::vector<double> samples;

@@ -11,6 +11,7 @@
 #include "OrvanePng.h"
 #include "SampleAudio.h"
 #include "SamplePictures.h"
+#include "SampleWorldArt.h"
 
 namespace sample {
 
@@ -34,6 +35,16 @@ inline void WriteSampleMedia(const std::filesystem::path& folder) {
     WriteMediaFile(folder / "Music" / "GameOver.mid", SampleGameOverMusic());
     WriteMediaFile(folder / "Music" / "Battle.mid", SampleBattleMusic());
     WriteMediaFile(folder / "Music" / "Victory.mid", SampleVictoryMusic());
+    WriteMediaFile(folder / "Music" / "Village.mid", SampleVillageMusic());
+    WriteMediaFile(folder / "Music" / "Field.mid", SampleFieldMusic());
+    WriteMediaFile(folder / "Music" / "Inn.mid", SampleInnMusic());
+    WriteMediaFile(folder / "ChipSet" / "World.png", PngBytes(SampleChipSet()));
+    WriteMediaFile(folder / "CharSet" / "Heroes.png", PngBytes(SampleHeroCharSet()));
+    WriteMediaFile(folder / "CharSet" / "People.png", PngBytes(SamplePeopleCharSet()));
+    WriteMediaFile(folder / "CharSet" / "Objects.png", PngBytes(SampleObjectCharSet()));
+    WriteMediaFile(folder / "CharSet" / "Vehicles.png", PngBytes(SampleVehicleCharSet()));
+    WriteMediaFile(folder / "FaceSet" / "Faces.png", PngBytes(SampleFaces()));
+    WriteMediaFile(folder / "Panorama" / "Sky.png", PngBytes(SampleSkyPanorama()));
     WriteMediaFile(folder / "Sound" / "Cursor.wav", SampleCursorSound());
     WriteMediaFile(folder / "Sound" / "Decision.wav", SampleDecisionSound());
     WriteMediaFile(folder / "Sound" / "Cancel.wav", SampleCancelSound());
