@@ -13,6 +13,7 @@
 
 #include "DataBaseObj.h"
 #include "OrvanePng.h"
+#include "sample/SampleBattle.h"
 #include "sample/SampleDataBase.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
@@ -44,6 +45,7 @@ void WriteDataBase(const fs::path& folder) {
     AddChipSets();
     FillVocabulary();
     FillSystem();
+    FillBattleSounds();
     AddSwitchesAndVariables();
     AddCommonEvents();
     TByteWriter image;
@@ -57,6 +59,7 @@ void WriteImages(const fs::path& folder) {
     WritePng(sample::SampleSystemSkin(), png);
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
+    sample::WriteBattleMedia(folder);
 }
 
 } // namespace

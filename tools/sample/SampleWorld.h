@@ -12,7 +12,7 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (8, 3), (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (11, 12), (16, 12)
+//   village (map 1): (8, 3), (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (16, 12)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 3), (26, 8)
 //   house (map 3):   (2, 2), (7, 2), (2, 5)
 
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "DataBaseObj.h"
+#include "SampleBattle.h"
 #include "SampleScript.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -170,6 +171,8 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     innkeeper.CharSetIndex = 1;
     // A free night: p0 the inn's words, p1 the price.
     innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
+
+    AddSparringKnight(map);
 
     SaveMap(map, folder);
 }
