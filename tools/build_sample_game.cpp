@@ -45,7 +45,7 @@ void WriteDataBase(const fs::path& folder) {
     AddChipSets();
     FillVocabulary();
     FillSystem();
-    FillBattleSounds();
+    FillBattleRecords();
     AddSwitchesAndVariables();
     AddCommonEvents();
     TByteWriter image;

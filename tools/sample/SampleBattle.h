@@ -16,7 +16,9 @@
 #include "SampleMedia.h"
 #include "SamplePictures.h"
 #include "SampleScript.h"
+#include "ZD_Item.h"
 #include "ZD_Map.h"
+#include "ZD_Skill.h"
 #include "ZD_System.h"
 
 namespace sample {
@@ -169,8 +171,11 @@ inline std::string FallSound(double high, double low) {
 
 } // namespace battle
 
-// The battle's sounds in the system record.
-inline void FillBattleSounds() {
+// The battle's sounds in the system record; the sword slashes and the Fire
+// skill burns in the battle's animations.
+inline void FillBattleRecords() {
+    DbItem->ById(1).AttackAnimation = 1;
+    DbSkill->ById(2).BattleAnimation = 2;
     TZavSystem& s = *DbSystem;
     s.EscapeSound.FileName = "Escape";
     s.EnemyAttackSound.FileName = "Bite";
