@@ -5,6 +5,7 @@
 #include "ZD_Map.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -25,9 +26,6 @@ enum : uint8_t {
 enum : uint8_t { kTriggerEventTouch = 2, kTriggerAutoStart = 3, kTriggerParallel = 4 };
 constexpr uint8_t kSpinning = 5;
 
-TZavgPartyQueries emptyPartyQueries;
-TZavgPartyQueries* partyQueries = &emptyPartyQueries;
-
 // A random walker waits three to six fifths of its interval.
 int32_t RandomInterval(int32_t interval) {
     return (Random(4) + 3) * interval / 5;
@@ -38,14 +36,6 @@ bool FixesFacing(uint8_t animationType) {
 }
 
 } // namespace
-
-TZavgPartyQueries& PartyQueries() {
-    return *partyQueries;
-}
-
-void SetPartyQueries(TZavgPartyQueries* queries) {
-    partyQueries = queries ? queries : &emptyPartyQueries;
-}
 
 // ---------------------------------------------------------------- the event state
 
@@ -85,7 +75,7 @@ void TZavgEventItem::LoadFromStream(TByteReader& stream) {
 
 bool TZavgEventItem::ConditionHolds(const TZavEventCondition& condition) const {
     const uint8_t flags = condition.Flags;
-    const TZavgPartyQueries& party = PartyQueries();
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
     if ((flags & TZavEventCondition::kSwitchA) && !ZavgSystem->GetSwitch(condition.SwitchA))
         return false;
     if ((flags & TZavEventCondition::kSwitchB) && !ZavgSystem->GetSwitch(condition.SwitchB))

@@ -9,24 +9,6 @@
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_Scripter.h"
 
-// What the page conditions ask of the party record: the item, hero and
-// timer parts.
-// Seam: the party record (TZavgPartyInfo.Owns, HasMember, TimerSeconds) sets
-// its own once it exists. Until then no item is owned, no hero is in the party
-// and the timer shows 0 seconds.
-class TZavgPartyQueries {
-public:
-    virtual ~TZavgPartyQueries() = default;
-    // Carried or equipped.
-    virtual bool Owns(int32_t itemId) const { return false; }
-    virtual bool HasMember(int32_t heroId) const { return false; }
-    virtual int32_t TimerSeconds() const { return 0; }
-};
-
-TZavgPartyQueries& PartyQueries();
-// Null sets the empty one back.
-void SetPartyQueries(TZavgPartyQueries* queries);
-
 // The run-time state of one event of the current map: a character linked to
 // the map file's event with its id and to the page whose conditions hold. It
 // copies the page's looks and movement, moves by the page's movement type,

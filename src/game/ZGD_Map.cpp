@@ -8,6 +8,7 @@
 #include "ZD_MapTree.h"
 #include "ZGD_Panorama.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Picture.h"
 #include "ZGD_Screen.h"
 #include "ZGD_Ship.h"
@@ -123,6 +124,7 @@ public:
     bool PartyLeaving() const override { return ZavgParty->Leaving != 0; }
     int32_t AirshipAscentCounter() const override { return ZavgAirship->AscentCounter; }
     int32_t AirshipDescentCounter() const override { return ZavgAirship->DescentCounter; }
+    void RemoveGold(int32_t amount) override { ZavgPartyInfo->RemoveGold(amount); }
 
 private:
     TZavgCharacter* Target(int32_t target) const {

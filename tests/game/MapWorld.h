@@ -119,7 +119,6 @@ protected:
     }
     ~MapWorld() override {
         SetSceneLink(nullptr);
-        SetPartyQueries(nullptr);
         GameFolder.clear();
     }
 

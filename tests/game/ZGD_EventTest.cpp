@@ -10,22 +10,14 @@
 #include "Bytes.h"
 #include "MapWorld.h"
 #include "Records.h"
+#include "ZD_Player.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 
 using namespace map_world;
 using namespace testing_support;
 
 namespace {
-
-class FakeParty : public TZavgPartyQueries {
-public:
-    bool Owns(int32_t itemId) const override { return itemId == item; }
-    bool HasMember(int32_t heroId) const override { return heroId == hero; }
-    int32_t TimerSeconds() const override { return seconds; }
-
-    int32_t item = 0;
-    int32_t hero = 0;
-    int32_t seconds = 0;
-};
 
 // ---------------------------------------------------------------- pages
 
@@ -33,7 +25,7 @@ struct ConditionCase {
     const char* what;
     uint8_t flags;
     std::function<void(TZavEventCondition&)> condition;
-    std::function<void(TZavgSystem&, FakeParty&)> state;
+    std::function<void(TZavgSystem&, TZavgPartyInfo&)> state;
     bool holds;
 };
 
@@ -41,46 +33,57 @@ class ConditionTest : public MapWorld, public ::testing::WithParamInterface<Cond
 
 TEST_P(ConditionTest, APageHoldsWhenEveryFlaggedPartHolds) {
     const ConditionCase& c = GetParam();
-    FakeParty fake;
-    SetPartyQueries(&fake);
+    // Heroes 1 to 6 for the party to take.
+    for (int32_t id = 1; id <= 6; ++id)
+        DbPlayer->GetOrCreate(id);
+    ZavgPlayer->Reset();
     AddEvent(1, 3, 3);
     TZavEventPageItem& page = AddPage(1, 2);
     page.Condition.Flags = c.flags;
     c.condition(page.Condition);
-    c.state(system, fake);
+    c.state(system, *ZavgPartyInfo);
     Enter();
     EXPECT_EQ(Event(1).PageId(), c.holds ? 2 : 1);
 }
 
 using Cond = TZavEventCondition;
 using Sys = TZavgSystem;
+using Party = TZavgPartyInfo;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConditionTest,
     ::testing::ValuesIn(std::vector<ConditionCase>{
-        {"no flags", 0, [](Cond&) {}, [](Sys&, FakeParty&) {}, true},
-        {"switch A off", Cond::kSwitchA, [](Cond& c) { c.SwitchA = 4; }, [](Sys&, FakeParty&) {},
+        {"no flags", 0, [](Cond&) {}, [](Sys&, Party&) {}, true},
+        {"switch A off", Cond::kSwitchA, [](Cond& c) { c.SwitchA = 4; }, [](Sys&, Party&) {},
          false},
         {"switch A on", Cond::kSwitchA, [](Cond& c) { c.SwitchA = 4; },
-         [](Sys& s, FakeParty&) { s.SetSwitch(4, true); }, true},
+         [](Sys& s, Party&) { s.SetSwitch(4, true); }, true},
         {"switch B off", Cond::kSwitchA | Cond::kSwitchB,
          [](Cond& c) { c.SwitchA = 4, c.SwitchB = 5; },
-         [](Sys& s, FakeParty&) { s.SetSwitch(4, true); }, false},
+         [](Sys& s, Party&) { s.SetSwitch(4, true); }, false},
         {"variable below", Cond::kVariable, [](Cond& c) { c.VariableId = 2, c.VariableValue = 7; },
-         [](Sys& s, FakeParty&) { s.SetVariable(2, 6); }, false},
+         [](Sys& s, Party&) { s.SetVariable(2, 6); }, false},
         {"variable at the value", Cond::kVariable,
          [](Cond& c) { c.VariableId = 2, c.VariableValue = 7; },
-         [](Sys& s, FakeParty&) { s.SetVariable(2, 7); }, true},
+         [](Sys& s, Party&) { s.SetVariable(2, 7); }, true},
         {"item not owned", Cond::kItem, [](Cond& c) { c.ItemId = 3; },
-         [](Sys&, FakeParty& p) { p.item = 2; }, false},
-        {"item owned", Cond::kItem, [](Cond& c) { c.ItemId = 3; },
-         [](Sys&, FakeParty& p) { p.item = 3; }, true},
-        {"hero away", Cond::kHero, [](Cond& c) { c.HeroId = 6; }, [](Sys&, FakeParty&) {}, false},
+         [](Sys&, Party& p) { p.AddItems(2, 1); }, false},
+        {"item carried", Cond::kItem, [](Cond& c) { c.ItemId = 3; },
+         [](Sys&, Party& p) { p.AddItems(3, 1); }, true},
+        {"item equipped", Cond::kItem, [](Cond& c) { c.ItemId = 3; },
+         [](Sys&, Party& p) {
+             p.AddMember(6);
+             ZavgPlayer->ById(6).EquipmentSlots[2] = 3;
+         },
+         true},
+        {"item equipped by a hero out of the party", Cond::kItem, [](Cond& c) { c.ItemId = 3; },
+         [](Sys&, Party&) { ZavgPlayer->ById(6).EquipmentSlots[2] = 3; }, false},
+        {"hero away", Cond::kHero, [](Cond& c) { c.HeroId = 6; }, [](Sys&, Party&) {}, false},
         {"hero in the party", Cond::kHero, [](Cond& c) { c.HeroId = 6; },
-         [](Sys&, FakeParty& p) { p.hero = 6; }, true},
+         [](Sys&, Party& p) { p.AddMember(6); }, true},
         {"timer at the limit", Cond::kTimer, [](Cond& c) { c.TimerLimit = 10; },
-         [](Sys&, FakeParty& p) { p.seconds = 10; }, true},
+         [](Sys&, Party& p) { p.SetTimer(10); }, true},
         {"timer past the limit", Cond::kTimer, [](Cond& c) { c.TimerLimit = 10; },
-         [](Sys&, FakeParty& p) { p.seconds = 11; }, false},
+         [](Sys&, Party& p) { p.SetTimer(11); }, false},
     }),
     [](const auto& info) {
         std::string name = info.param.what;
@@ -88,6 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+TEST_F(MapWorld, ThePagesAreChosenAgainEachTimeTheTimersSecondsDrop) {
+    AddEvent(1, 3, 3);
+    TZavEventPageItem& page = AddPage(1, 2);
+    page.Condition.Flags = TZavEventCondition::kTimer;
+    page.Condition.TimerLimit = 9;
+    TZavgPartyInfo& party = *ZavgPartyInfo;
+    party.SetTimer(10);
+    party.StartTimer(true, false);
+    Enter();
+    int ticks = 0;
+    while (Event(1).PageId() == 1 && ticks < 100) {
+        party.TickTimer();
+        ++ticks;
+    }
+    // 10 x 60 + 59 frames: the tenth second ends with the 60th tick.
+    EXPECT_EQ(ticks, 60);
+    EXPECT_EQ(party.TimerSeconds(), 9);
+}
 
 TEST_F(MapWorld, WithNoPageTheEventVanishesAndComesBackWithThePagesDirection) {
     TZavEventPageItem& page = AddEvent(1, 3, 3);

@@ -8,6 +8,7 @@
 #include "Bytes.h"
 #include "MapWorld.h"
 #include "Records.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Screen.h"
 
 using namespace map_world;
@@ -394,6 +395,12 @@ TEST_F(MapWorld, TheMapStateIsTheInterpretersWorldWhileItExists) {
     party.StartMoveRoute(Route({mcMoveDown}), 3, false, false);
     world.CancelPartyMoveRoute();
     EXPECT_FALSE(party.RouteActive);
+    // The inn's price comes off the party's gold, which stays at 0 or above.
+    ZavgPartyInfo->Gold = 100;
+    world.RemoveGold(30);
+    EXPECT_EQ(ZavgPartyInfo->Gold, 70);
+    world.RemoveGold(500);
+    EXPECT_EQ(ZavgPartyInfo->Gold, 0);
 
     // A map state that goes takes its world with it.
     {

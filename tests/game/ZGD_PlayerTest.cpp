@@ -11,6 +11,7 @@
 #include "Records.h"
 #include "SaveData.h"
 #include "SceneLinkDouble.h"
+#include "ZD_System.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_ScriptLinks.h"
 
@@ -131,6 +132,8 @@ TEST_F(Heroes, TheHeroesAreEveryDatabaseHeroAndMissingOnesAreInvalid) {
 }
 
 TEST_F(Heroes, TheSaveDataResetsTheHeroesWithTheSystemState) {
+    // No initial party: Alex's face file is not there to load.
+    DbSystem->PartyCount = 0;
     ZavgSaveData->ResetAll();
     EXPECT_EQ(ZavgPlayer->Count(), 3);
     ZavgPlayer->ById(3).Level = 20;
