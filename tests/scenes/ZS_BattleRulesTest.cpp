@@ -120,6 +120,13 @@ TEST_F(BattleRules, EvadableSkillRateTruncatesTheMissFirst) {
     EXPECT_EQ(EvadableSkillRate(hero, enemy, 90), 100);
 }
 
+TEST_F(BattleRules, AnEvadableSkillOfNoSuccessStillStrikesASlowerTarget) {
+    // The whole miss of 100 is scaled by the speeds: three quarters against
+    // a target half as fast.
+    enemy.agility = 25;
+    EXPECT_EQ(EvadableSkillRate(hero, enemy, 0), 25);
+}
+
 TEST(BattleDamage, BlowDamage) {
     EXPECT_EQ(BlowDamage(10, false, false), 10);
     EXPECT_EQ(BlowDamage(10, false, true), 20);
