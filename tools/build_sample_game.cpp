@@ -4,9 +4,10 @@
 // script runs. It grows with the player: each capability that lands adds what
 // exercises it. Each feature keeps its part in a file of its own under
 // sample/: the world (chipset, terrains, maps and map tree) in SampleWorld.h,
-// the other database records in SampleDataBase.h, the images and sounds in
-// SampleMedia.h. Features that add events put them on the free cells that
-// SampleWorld.h lists, with one call from the map they belong to.
+// the enemies in SampleEnemies.h, the other database records in
+// SampleDataBase.h, the images and sounds in SampleMedia.h. Features that add
+// events put them on the free cells that SampleWorld.h lists, with one call
+// from the map they belong to.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "OrvanePng.h"
 #include "sample/SampleBattle.h"
 #include "sample/SampleDataBase.h"
+#include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
 #include "sample/SampleWorld.h"
@@ -60,6 +62,7 @@ void WriteImages(const fs::path& folder) {
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
     sample::WriteBattleMedia(folder);
+    sample::WriteEnemyImages(folder);
 }
 
 } // namespace

@@ -1,11 +1,18 @@
-// Prints a game file as JSON on standard output: zav_json FILE.
+// Prints a game file as JSON on standard output: zav_json FILE [GAME_FOLDER].
 //
-// The file's header tells its kind. Database files (Talmor.zdb), map trees
-// (Talmor.zmt) and map files (Map0001.qor, ...) are known so far; save files
-// join the table of kinds below as their reader lands. The file is read by the
-// program's own reader, so the output shows what the player sees: tables
-// missing from a database print their defaults, unknown chunks are not shown.
-// A map is printed as its file holds it, without the graphics it names.
+// The file's header tells its kind: a database file (Talmor.zdb), a map tree
+// (Talmor.zmt), a map file (Map0001.qor, ...) or a save file (Save01.zsd, ...).
+// The file is read by the program's own reader, so the output shows what the
+// player sees: tables missing from a database print their defaults, unknown
+// chunks are not shown. A map is printed as its file holds it, without the
+// graphics it names.
+//
+// A save is loaded as the player loads it, within its game: the database, map
+// tree, maps and pictures of the folder it lies in, or of GAME_FOLDER when the
+// save is kept elsewhere. The game state is printed after that load, one
+// member for each chunk the file stores, under the singleton's name: a part
+// that the game's edits since the save made stale prints as the player then
+// has it, reset.
 //
 // Every record prints the fields its Describe table states, under the names
 // stated there and in that order, whatever the record is:
@@ -24,6 +31,7 @@
 // "Commands" with the operands each command takes.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,9 +41,15 @@
 
 #include "DataBaseObj.h"
 #include "Files.h"
+#include "GameContext.h"
+#include "OrvaneDraw.h"
+#include "RuntimeData.h"
+#include "SaveData.h"
 #include "ZD_Event.h"
 #include "ZD_Map.h"
 #include "ZD_MapTree.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -360,15 +374,58 @@ void PrintMap(TJsonWriter& json, const std::string& path) {
     json.EndObject();
 }
 
-// The kinds of file, told apart by the CompactString they begin with.
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw Exception("Cannot open file \"" + path + "\"");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The game folder given, or the save's own folder, with a trailing '/'.
+std::string GameFolderOf(const std::string& savePath, const std::string& given) {
+    std::string folder = given.empty() ? fs::absolute(savePath).parent_path().string() : given;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+void PrintSave(TJsonWriter& json, const std::string& path, const std::string& gameFolder) {
+    GameFolder = GameFolderOf(path, gameFolder);
+    // Every object of a game, as the player makes them before a load.
+    TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
+    TZavGameContext context(TZavgGameObjects::Files::Read);
+    const std::string bytes = FileBytes(path);
+    TByteReader reader(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ZavgSaveData->ResetAll();
+    ZavgSaveData->ReadSave(reader);
+    json.BeginObject();
+    json.Key("Header");
+    json.String(TZavgSaveData::kHeader);
+    for (const TZavgSaveChunk& chunk : ZavgSaveData->Chunks()) {
+        json.Key(chunk.Name);
+        if (chunk.List)
+            PrintList(json, *chunk.List);
+        else
+            PrintRecord(json, *chunk.Record);
+    }
+    json.EndObject();
+}
+
+// The kinds of file, told apart by the CompactString they begin with. Only a
+// save takes a game folder.
 struct TFileKind {
     const char* Header;
-    void (*Print)(TJsonWriter& json, const std::string& path);
+    void (*Print)(TJsonWriter& json, const std::string& path, const std::string& gameFolder);
 };
 const TFileKind kFileKinds[] = {
-    {TZavDataBase::kHeader, PrintDataBase},
-    {TZavMapTree::kHeader, PrintMapTree},
-    {TZavMap::kHeader, PrintMap},
+    {TZavDataBase::kHeader, [](TJsonWriter& json, const std::string& path, const std::string&) {
+         PrintDataBase(json, path);
+     }},
+    {TZavMapTree::kHeader, [](TJsonWriter& json, const std::string& path, const std::string&) {
+         PrintMapTree(json, path);
+     }},
+    {TZavMap::kHeader, [](TJsonWriter& json, const std::string& path, const std::string&) {
+         PrintMap(json, path);
+     }},
+    {TZavgSaveData::kHeader, PrintSave},
 };
 
 std::string HeaderOf(const std::string& path) {
@@ -384,17 +441,18 @@ std::string HeaderOf(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: zav_json FILE\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: zav_json FILE [GAME_FOLDER]\n";
         return 2;
     }
     try {
         const std::string path = argv[1];
+        const std::string gameFolder = argc == 3 ? argv[2] : "";
         const std::string header = HeaderOf(path);
         for (const TFileKind& kind : kFileKinds) {
             if (header != kind.Header) continue;
             TJsonWriter json(std::cout);
-            kind.Print(json, path);
+            kind.Print(json, path, gameFolder);
             json.Finish();
             return std::cout ? 0 : 1;
         }

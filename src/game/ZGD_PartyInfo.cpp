@@ -469,12 +469,7 @@ int32_t TZavgPartyInfo::Exhaustion() const {
 
 bool TZavgPartyInfo::AnyoneNeedsCommand() const {
     for (int32_t i = 0; i < MemberCount(); ++i) {
-        const TZavgPlayerItem& hero = *Member(i);
-        // Seam: the hero battle choice's TZavgPlayerItem.NeedsCommand answers
-        // this once it lands; the same test is made here from its parts.
-        if (hero.CanAct() && !hero.IsAiControlled() && !hero.AttacksRandomly() &&
-            !hero.AttacksAllies())
-            return true;
+        if (Member(i)->NeedsCommand()) return true;
     }
     return false;
 }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "HelperUtils.h"
+#include "RunTime.h"
 #include "ZD_Item.h"
 #include "ZD_Skill.h"
 #include "ZD_Status.h"
 #include "ZD_Vocabulary.h"
+#include "ZGD_Monster.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Screen.h"
 #include "ZGD_ScriptLinks.h"
@@ -164,10 +167,185 @@ bool TZavgPlayerItem::IsSameSide(const TZavgUnitItem& other) const {
     return dynamic_cast<const TZavgPlayerItem*>(&other) != nullptr;
 }
 
+// ---------------------------------------------------------------- the battle choice
+
+namespace {
+
+constexpr uint8_t kNormalSkill = 0;
+
+// A random 0.00 .. 0.99.
+double RandomHundredths() {
+    return Random(100) / 100.0;
+}
+
+// The share of the target's HP that an amount takes; 1.5 when it finishes it.
+double ShareOfHP(int32_t amount, int32_t hp) {
+    const double share = static_cast<double>(std::min(amount, hp)) / hp;
+    return share == 1 ? 1.5 : share;
+}
+
+// The first living enemy draws the attacks and damaging skills.
+bool IsFirstLivingEnemy(const TZavgUnitItem& target) {
+    const TZavgMonster& enemies = *ZavgMonster;
+    for (int32_t i = 0; i < enemies.Count(); ++i)
+        if (enemies.ItemAt(i)->IsAlive()) return enemies.ItemAt(i) == &target;
+    return false;
+}
+
+// The index whose value is the largest, the first of equal ones; 0 when no
+// value is above 0.
+template <class Value> int32_t BestTarget(int32_t count, Value value) {
+    double best = 0;
+    int32_t index = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double v = value(i);
+        if (v > best) {
+            best = v;
+            index = i;
+        }
+    }
+    return index;
+}
+
+// The largest of the values from 0, or their sum.
+template <class Value> double Largest(int32_t count, Value value) {
+    double largest = 0;
+    for (int32_t i = 0; i < count; ++i)
+        largest = std::max(largest, value(i));
+    return largest;
+}
+template <class Value> double Sum(int32_t count, Value value) {
+    double sum = 0;
+    for (int32_t i = 0; i < count; ++i)
+        sum += value(i);
+    return sum;
+}
+
+} // namespace
+
+bool TZavgPlayerItem::NeedsCommand() const {
+    return CanAct() && !IsAiControlled() && !AttacksRandomly() && !AttacksAllies();
+}
+
 void TZavgPlayerItem::ChooseAction() {
-    // Seam: the hero's own battle choice fills the action here; until it
-    // lands the hero does nothing.
-    Action->Reset();
+    TZavgUnitActItem& action = *Action;
+    action.Reset();
+    if (!CanAct()) return;
+    const TZavgMonster& enemies = *ZavgMonster;
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    if (AttacksRandomly() || AttacksAllies()) {
+        action.ActionKind = akBasic;
+        action.BasicActionType = baAttack;
+        // Any enemy, living or not; or any member, the hero itself included.
+        action.TargetKind = AttacksRandomly() ? tkOneEnemy : tkOneHero;
+        action.TargetIndex = Random(AttacksRandomly() ? enemies.Count() : party.MemberCount());
+        return;
+    }
+
+    std::vector<double> values;
+    double best = 0;
+    for (int32_t k = 0; k < LearnedSkills.Entries(); ++k) {
+        values.push_back(SkillValue(LearnedSkills.At(k)));
+        best = std::max(best, values.back());
+    }
+    // An attack wins a tie.
+    if (BestAttackValue() >= best) {
+        action.ActionKind = akBasic;
+        action.BasicActionType = baAttack;
+        if (AttacksAll()) {
+            action.TargetKind = tkAllEnemies;
+            return;
+        }
+        action.TargetKind = tkOneEnemy;
+        action.TargetIndex = BestTarget(
+            enemies.Count(), [&](int32_t i) { return AttackValueOn(*enemies.ItemAt(i)); });
+        return;
+    }
+
+    const int32_t skillId =
+        LearnedSkills.At(static_cast<int32_t>(std::find(values.begin(), values.end(), best) -
+                                              values.begin()));
+    action.ActionKind = akSkill;
+    action.SkillId = skillId;
+    switch (DbSkill->ById(skillId).Scope) {
+    case scOneEnemy:
+        action.TargetKind = tkOneEnemy;
+        action.TargetIndex = BestTarget(enemies.Count(), [&](int32_t i) {
+            return SkillValueOn(skillId, *enemies.ItemAt(i));
+        });
+        break;
+    case scAllEnemies: action.TargetKind = tkAllEnemies; break;
+    case scUser:
+        action.TargetKind = tkOneHero;
+        for (int32_t i = 0; i < party.MemberCount(); ++i)
+            if (party.Member(i) == this) action.TargetIndex = i;
+        break;
+    case scOneAlly:
+        action.TargetKind = tkOneHero;
+        action.TargetIndex = BestTarget(party.MemberCount(), [&](int32_t i) {
+            return SkillValueOn(skillId, *party.Member(i));
+        });
+        break;
+    case scAllAllies: action.TargetKind = tkAllHeroes; break;
+    default: break;
+    }
+}
+
+double TZavgPlayerItem::SkillValue(int32_t skillId) const {
+    if (!CanUseSkill(skillId)) return 0;
+    const TZavSkillItem& skill = DbSkill->ById(skillId);
+    if (skill.SkillType != kNormalSkill) return 0;
+    const TZavgMonster& enemies = *ZavgMonster;
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    const auto onEnemy = [&](int32_t i) { return SkillValueOn(skillId, *enemies.ItemAt(i)); };
+    const auto onMember = [&](int32_t i) { return SkillValueOn(skillId, *party.Member(i)); };
+    double value = 0;
+    switch (skill.Scope) {
+    case scOneEnemy: value = Largest(enemies.Count(), onEnemy); break;
+    case scAllEnemies: value = Sum(enemies.Count(), onEnemy); break;
+    case scUser: value = SkillValueOn(skillId, *this); break;
+    case scOneAlly: value = Largest(party.MemberCount(), onMember); break;
+    case scAllAllies: value = Sum(party.MemberCount(), onMember); break;
+    default: break;
+    }
+    if (value > 0) value += RandomHundredths();
+    return value;
+}
+
+double TZavgPlayerItem::SkillValueOn(int32_t skillId, const TZavgUnitItem& target) const {
+    const TZavSkillItem& skill = DbSkill->ById(skillId);
+    // With its random spread, before anything else is asked.
+    const int32_t amount = SkillEffect(skillId, target);
+    const double maxSP = MaxSP();
+    if (skill.Scope == scOneEnemy || skill.Scope == scAllEnemies) {
+        if (!target.IsAlive() || !skill.AffectsHP) return 0;
+        double value = ShareOfHP(amount, target.HP);
+        if (maxSP > 0) value = std::max(value - skill.SPCost / maxSP / 4, 0.0);
+        if (IsFirstLivingEnemy(target)) value = value * 1.5 + 0.5;
+        return value;
+    }
+    if (target.HP > 0) {
+        if (!skill.AffectsHP) return 0;
+        // Healing is worth the share of the missing HP it restores.
+        const double maxHP = target.MaxHP();
+        double value = std::min<double>(amount, maxHP - target.HP) / maxHP;
+        if (maxSP > 0) value = std::max(value - skill.SPCost / maxSP / 8, 0.0);
+        return value;
+    }
+    return skill.ConditionFlag(DeathCondition) ? skill.BaseEffect / 1000.0 + 1 : 0;
+}
+
+double TZavgPlayerItem::AttackValueOn(const TZavgUnitItem& target) const {
+    if (!target.IsAlive()) return 0;
+    double value = ShareOfHP(AttackDamage(target), target.HP);
+    if (IsFirstLivingEnemy(target)) value = value * 1.5 + 0.5;
+    if (value > 0) value = RandomHundredths() + value * 1.5;
+    return value;
+}
+
+double TZavgPlayerItem::BestAttackValue() const {
+    const TZavgMonster& enemies = *ZavgMonster;
+    return Largest(enemies.Count(), [&](int32_t i) { return AttackValueOn(*enemies.ItemAt(i)); });
 }
 
 // ---------------------------------------------------------------- names and graphics

@@ -68,6 +68,8 @@ public:
     bool IsSameSide(const TZavgUnitItem& other) const override;
     bool IsHero() const override { return true; }
     bool IsEnemy() const override { return false; }
+    // The hero's own choice: a forced attack, or the best valued of its
+    // skills and a normal attack.
     void ChooseAction() override;
 
     // --- names and graphics: the override, or the database's while it is unset ---
@@ -117,6 +119,17 @@ public:
     bool FixedEquipment() const { return Db().FixedEquipment != 0; }
     bool IsAiControlled() const { return Db().AiControlled != 0; }
     std::string SkillCommandName() const;
+
+    // --- the battle choice ---
+
+    // The player gives this hero its command: it can act, does not act by
+    // itself and is not forced to attack.
+    bool NeedsCommand() const;
+    // The valuations of the hero's own choice; each may draw random numbers.
+    double SkillValue(int32_t skillId) const;
+    double SkillValueOn(int32_t skillId, const TZavgUnitItem& target) const;
+    double BestAttackValue() const;
+    double AttackValueOn(const TZavgUnitItem& target) const;
 
     // --- skills ---
 

@@ -22,6 +22,10 @@ public:
 
     // The command line asked for test play: the test keys work.
     virtual bool TestPlay() const = 0;
+    // The game folder cannot be written: saves go to a folder of the game's
+    // own name in the documents folder.
+    virtual bool ExeReadOnly() const = 0;
+    virtual std::string GameFolderName() const = 0;
 
     // --- the message window ---
 
@@ -61,6 +65,12 @@ public:
     // Where the last battle wrote its result (0 victory, 1 escape, 2 defeat,
     // 3 ended); a handle that reads nothing when no battle set one.
     virtual TZavgBranchByte BattleBranchPointer() const = 0;
+    // The backdrop: the image of this name in "Backdrop", taken by the next
+    // LoadBackdrop, which loads it at once (a load error is raised).
+    virtual void SetBackdropName(const std::string& name) = 0;
+    virtual void LoadBackdrop() = 0;
+    // Ends the battle with result 3 by raising its end; does not return.
+    virtual void EndByEvent() = 0;
 
     // --- the message pool ---
 

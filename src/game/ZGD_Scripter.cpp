@@ -9,7 +9,12 @@
 #include "MultiInput.h"
 #include "Platform.h"
 #include "ZD_CmnEvent.h"
+#include "ZD_MonGroup.h"
+#include "ZGD_BattleCommands.h"
 #include "ZGD_MapCommands.h"
+#include "ZGD_Monster.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
 #include "ZGD_SystemCommands.h"
@@ -138,6 +143,7 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterScripterCommands(commands);
         RegisterSystemCommands(commands);
         RegisterMapCommands(commands);
+        RegisterBattleCommands(commands);
         return commands;
     }();
     return table;
@@ -530,6 +536,58 @@ void TZavgBattleScripter::Reset() {
 void TZavgBattleScripter::EndFrame() {
     TZavgBaseScripter::EndFrame();
     MultiInput->Flush();
+}
+
+namespace {
+
+// Low <= value <= high.
+bool Within(int32_t percent, int32_t low, int32_t high) {
+    return low <= percent && percent <= high;
+}
+
+// Every test whose flag is set holds, in this order.
+bool TroopPageHolds(const TZavBattleEventTrigger& t) {
+    using T = TZavBattleEventTrigger;
+    const TZavgSystem& system = *ZavgSystem;
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    if ((t.Flags & T::kSwitchA) && !system.GetSwitch(t.SwitchA)) return false;
+    if ((t.Flags & T::kSwitchB) && !system.GetSwitch(t.SwitchB)) return false;
+    if ((t.Flags & T::kVariable) && system.GetVariable(t.VariableId) < t.VariableValue)
+        return false;
+    if ((t.Flags & T::kTurn) && !party.TurnMatches(t.TurnPeriod, t.TurnStart)) return false;
+    if (t.Flags & T::kExhaustion) {
+        const int32_t exhaustion = party.Exhaustion();
+        if (exhaustion < t.ExhaustionMin || exhaustion > t.ExhaustionMax) return false;
+    }
+    if ((t.Flags & T::kEnemyHP) &&
+        !Within(ZavgMonster->ByIndex(t.EnemyIndex).HPPercent(), t.EnemyHPMin,
+                         t.EnemyHPMax))
+        return false;
+    if (t.Flags & T::kHeroHP) {
+        const TZavgPlayerItem& hero = ZavgPlayer->ById(t.HeroId);
+        // A hero's maximum HP is at least 1.
+        const auto percent = static_cast<int32_t>(int64_t{hero.HP} * 100 / hero.MaxHP());
+        if (!Within(percent, t.HeroHPMin, t.HeroHPMax)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TZavgBattleScripter::StartTroopPages(int32_t troopId) {
+    const TZavBattleEventPage& pages = DbMonGroup->ById(troopId).Pages;
+    // Pages past the flags could not be kept from starting again at once.
+    const int32_t last = std::min(pages.Count(), kPageFlags);
+    for (int32_t id = 1; id <= last; ++id) {
+        if (PageRanThisTurn[id - 1]) continue;
+        const TZavBattleEventPageItem* page = pages.FindById(id);
+        if (!page || page->Trigger.Flags == 0 || !TroopPageHolds(page->Trigger)) continue;
+        TZavgScriptData& frame = PushFrame();
+        frame.Script.Assign(page->Script());
+        PageRanThisTurn[id - 1] = 1;
+        return true;
+    }
+    return false;
 }
 
 void TZavgBattleScripter::RunBattle() {

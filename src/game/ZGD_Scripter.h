@@ -335,9 +335,15 @@ public:
     void EndFrame() override;
     void RunBattle();
     void ClearPageFlags() { PageRanThisTurn.fill(0); }
+    // Starts the troop's first page whose conditions hold and that has not
+    // run in this turn; true when one started. A page without conditions
+    // never starts, nor one with an id past the flags. "Invalid Monsters
+    // Group" for a troop the table lacks.
+    bool StartTroopPages(int32_t troopId);
 
+    static constexpr int32_t kPageFlags = 100;
     // Troop page ids 1 to 100 at 0 to 99: started in this battle turn.
-    std::array<uint8_t, 100> PageRanThisTurn{};
+    std::array<uint8_t, kPageFlags> PageRanThisTurn{};
 };
 
 // The main and the battle interpreter; the save data creates and frees them.

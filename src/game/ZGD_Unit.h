@@ -57,6 +57,9 @@ enum TBasicAction : uint8_t {
     baEscape, // enemies only
 };
 enum TTargetKind : uint8_t { tkNone, tkOneHero, tkAllHeroes, tkOneEnemy, tkAllEnemies };
+// A skill's scope as its record stores it, seen from its user: "enemies" are
+// the other side, "allies" its own.
+enum TSkillScope : uint8_t { scOneEnemy, scAllEnemies, scUser, scOneAlly, scAllAllies };
 
 // The action a fighter carries out in the current battle turn. Not stored.
 class TZavgUnitActItem {

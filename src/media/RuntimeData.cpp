@@ -48,13 +48,25 @@ bool IsGameFile(const std::string& path) {
     return GameFolder.empty() || !platform::ConfinedFile(path, GameFileFolders()).empty();
 }
 
-TGameFile ReadGameFile(const std::string& path) {
-    platform::InputFile file(path, GameFileFolders());
+namespace {
+
+TGameFile ReadConfinedFile(const std::string& path, const platform::FolderList& folders) {
+    platform::InputFile file(path, folders);
     if (!file.IsOpen()) throw Exception("Cannot open file \"" + path + "\"");
     TGameFile result;
     if (!file.Read(result.Bytes)) throw EReadError();
     result.ModifiedSeconds = file.ModifiedSeconds();
     return result;
+}
+
+} // namespace
+
+TGameFile ReadGameFile(const std::string& path) { return ReadConfinedFile(path, GameFileFolders()); }
+
+TGameFile ReadFileInside(const std::string& path, const std::string& folder) {
+    // An empty list would confine nothing.
+    if (folder.empty()) throw Exception("Cannot open file \"" + path + "\"");
+    return ReadConfinedFile(path, {folder});
 }
 
 bool IsFullPackage() {

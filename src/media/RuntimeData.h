@@ -38,6 +38,9 @@ struct TGameFile {
 // that cannot be opened, raises Exception "Cannot open file "PATH""; a failed
 // read raises EReadError.
 TGameFile ReadGameFile(const std::string& path);
+// The same for a file that must lie inside Folder, links followed (a save file
+// in the folder of the saves), with or without a game folder.
+TGameFile ReadFileInside(const std::string& path, const std::string& folder);
 
 // RuntimePackagePath from the settings store, with a trailing '/' when not empty.
 std::string RuntimePackageFolder();

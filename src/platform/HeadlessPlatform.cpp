@@ -136,6 +136,10 @@ int HeadlessPlatform::StartTimer(int periodMs, std::function<void()> callback) {
     return nextTimerId_++;
 }
 
+double HeadlessPlatform::LocalDateTime() {
+    return kStartDay + static_cast<double>(now_ - kStartTime) / 86400000.0;
+}
+
 void HeadlessPlatform::StopTimer(int id) {
     std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
 }

@@ -28,6 +28,8 @@ class HeadlessPlatform : public Platform {
 public:
     static constexpr uint64_t kStartTime = 1000000;
     static constexpr int kDefaultQuitFrame = 3600;
+    // 1 January 2000, as a day count since 30 December 1899.
+    static constexpr double kStartDay = 36526.0;
 
     explicit HeadlessPlatform(HeadlessOptions options);
     ~HeadlessPlatform() override;
@@ -39,6 +41,8 @@ public:
     bool IsActive() override { return active_; }
     int StartTimer(int periodMs, std::function<void()> callback) override;
     void StopTimer(int id) override;
+    // A fixed day at midnight when the clock starts, moving with the virtual clock.
+    double LocalDateTime() override;
 
     void CreateMainWindow() override {}
     void SetCaption(const std::string& caption) override { caption_ = caption; }

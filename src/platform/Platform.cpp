@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
@@ -40,6 +41,16 @@ void* Platform::GetProcAddress(void* library, const char* name) {
 
 void Platform::FreeLibrary(void* library) {
     if (library) dlclose(library);
+}
+
+double Platform::LocalDateTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    // The local time's offset from UTC, so that the day count is a local one.
+    const double seconds = static_cast<double>(now.tv_sec + local.tm_gmtoff) + now.tv_nsec / 1e9;
+    return kUnixEpochDay + seconds / 86400.0;
 }
 
 void Platform::Warning(const std::string& text) { std::cerr << "Talmor: " << text << std::endl; }

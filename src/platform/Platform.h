@@ -38,6 +38,9 @@ struct JoystickPos {
 // SDL2 for people, headless for tests (deterministic, on a virtual clock).
 class Platform {
 public:
+    // 1 January 1970 counted in days since 30 December 1899.
+    static constexpr double kUnixEpochDay = 25569.0;
+
     virtual ~Platform() = default;
 
     // --- clock and loop ---
@@ -56,6 +59,9 @@ public:
     // the virtual clock). Returns 0 when no timer can be started.
     virtual int StartTimer(int periodMs, std::function<void()> callback) = 0;
     virtual void StopTimer(int id) = 0;
+    // The local date and time: days since 30 December 1899, the fraction being
+    // the time of day (what save files store).
+    virtual double LocalDateTime();
 
     // --- window and screen ---
     virtual void CreateMainWindow() = 0;

@@ -321,6 +321,33 @@ void TZavWindow::SetActive(bool value) {
     DrawCell(ItemIndex, true);
 }
 
+// ---------------------------------------------------------------- the help window
+
+void TZavHelpWindow::SetText(std::string_view text) {
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            line.append(text.substr(i, 2));
+            ++i;
+        } else {
+            line += text[i] == ' ' ? '\x01' : text[i];
+        }
+    }
+    if (line == HelpText) return;
+    HelpText = std::move(line);
+    Refresh();
+}
+
+void TZavHelpWindow::Refresh() {
+    TZavWindow::Refresh();
+    DrawText(8, 8, HelpText, 0, true);
+}
+
+void TZavHelpWindow::Hide() {
+    HelpText.clear();
+    TZavWindow::Hide();
+}
+
 // ---------------------------------------------------------------- the message window
 
 TSingleton<TZavMessagePool> ZavMessagePool;

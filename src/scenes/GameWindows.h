@@ -150,6 +150,20 @@ private:
 // skill windows; until then it shows its skin alone.
 class TZavGoldWindow : public TZavWindow {};
 
+// ---------------------------------------------------------------- the help window
+
+// A one-line description at the top of a screen.
+class TZavHelpWindow : public TZavWindow {
+public:
+    // Spaces become 3-pixel spaces; the window is drawn again only when the
+    // line changes.
+    void SetText(std::string_view text);
+    void Refresh() override;
+    void Hide() override;
+
+    std::string HelpText;
+};
+
 // ---------------------------------------------------------------- the message window
 
 // The backslash codes of message lines. AddLine replaces \N[n], \V[n], \\ and

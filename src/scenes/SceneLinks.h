@@ -14,10 +14,12 @@
 class TZavSceneLink : public TZavgSceneLink {
 public:
     TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool, TZavFieldScene& field,
-                  const TZavBattleScene& battle)
+                  TZavBattleScene& battle)
         : window_(window), pool_(pool), field_(field), battle_(battle) {}
 
     bool TestPlay() const override;
+    bool ExeReadOnly() const override;
+    std::string GameFolderName() const override;
 
     bool IsShown() const override { return window_.IsShown(); }
     int32_t Closing() const override { return window_.Closing; }
@@ -44,6 +46,9 @@ public:
     void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
 
     TZavgBranchByte BattleBranchPointer() const override { return battle_.BranchPointer; }
+    void SetBackdropName(const std::string& name) override { battle_.BackdropName = name; }
+    void LoadBackdrop() override { battle_.LoadBackdrop(); }
+    void EndByEvent() override { battle_.EndByEvent(); }
 
     int32_t PoolCount() const override { return pool_.Count(); }
     std::string PoolTake() override { return pool_.Take(); }
@@ -59,5 +64,5 @@ private:
     TZavMessageWindow& window_;
     TZavMessagePool& pool_;
     TZavFieldScene& field_;
-    const TZavBattleScene& battle_;
+    TZavBattleScene& battle_;
 };

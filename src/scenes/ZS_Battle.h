@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Exception.h"
+#include "OrvaneSheet.h"
 #include "ZGD_Scripter.h"
 #include "ZS_Base.h"
 
@@ -18,4 +20,18 @@ public:
     // Where the result is written: the calling command's branch byte; a handle
     // that writes nothing for random encounters and the battle test.
     TZavgBranchByte BranchPointer;
+
+    // The backdrop, 320 by 160, from BackdropName; a load error is raised.
+    void LoadBackdrop();
+    // The end-battle command. The battle scene's flow is not built yet: until
+    // it is, this leaves the battle's loops without writing the result 3.
+    [[noreturn]] void EndByEvent();
+
+    TOrvaneSheet BackdropSheet;
+};
+
+// Leaves the battle's nested loops; carries no text.
+class EZavBattleEnd : public Exception {
+public:
+    EZavBattleEnd() = default;
 };

@@ -46,8 +46,10 @@ void TZavTitleScene::Start() {
         ShowLogos = 0;
     }
     HasSave = 0;
-    // Seam: each slot's save header is read here once save files exist; a
-    // header with a save time above 0 sets HasSave.
+    for (int32_t slot = 1; slot <= TZavgSaveData::kSlotCount && !HasSave; ++slot) {
+        ZavgSaveData->LoadSlotHeader(slot);
+        HasSave = ZavgSaveHeader->SaveTime > 0;
+    }
     LoadResourceImage(TitlePicture, DbSystem->TitleGraphicName, "Title");
     if (ShowTitle) ZavgSystem->PlayMusic(ZavgSystem->TitleMusic(), false);
 

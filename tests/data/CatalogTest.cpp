@@ -4,6 +4,7 @@
 
 #include "Bytes.h"
 #include "Records.h"
+#include "TestSupport.h"
 
 using namespace testing_support;
 
@@ -101,12 +102,7 @@ TEST(Catalog, ItemAtIsNullPastTheEndAndRaisesBeforeTheStart) {
     Fill(list, {1, 2});
     EXPECT_EQ(list.ItemAt(1)->Id, 2);
     EXPECT_EQ(list.ItemAt(2), nullptr);
-    try {
-        list.ItemAt(-1);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
-    }
+    EXPECT_EQ(Raised([&] { list.ItemAt(-1); }), "List index out of bounds (-1)");
 }
 
 TEST(Catalog, TheStoredFormIsTheCountThenEachIdAndChunkList) {

@@ -8,6 +8,7 @@
 
 #include "Bytes.h"
 #include "Records.h"
+#include "TestSupport.h"
 
 using namespace testing_support;
 
@@ -396,12 +397,7 @@ TEST(ChunkList, AssigningARecordToItselfKeepsIt) {
 
 void ExpectLoadError(TCatalogBaseItem& record, const Bytes& bytes, const char* message) {
     TByteReader reader(bytes);
-    try {
-        record.LoadFromStream(reader);
-        ADD_FAILURE() << "no error loading " << ToHex(bytes);
-    } catch (const EReadError& error) {
-        EXPECT_STREQ(error.what(), message);
-    }
+    EXPECT_EQ(Raised<EReadError>([&] { record.LoadFromStream(reader); }), message) << ToHex(bytes);
 }
 
 TEST(ChunkList, ATruncatedListIsAReadErrorThatKeepsWhatWasRead) {

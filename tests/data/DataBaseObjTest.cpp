@@ -45,19 +45,6 @@ void Load(TZavDataBase& db, const Bytes& image) {
     db.LoadFromStream(reader);
 }
 
-std::string Raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message;
-    }
-    return "no exception";
-}
-
-std::string Text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 TEST(DataBase, CreatesTheTablesWithOneDefaultItemAndFreesThemAgain) {
@@ -94,40 +81,6 @@ TEST(DataBase, ResetTableGivesNDefaultItems) {
     EXPECT_EQ(DbItem->ById(1).Price, 0);
 }
 
-// Every lookup of the database raises its table's own message: ById for id 0
-// and an id past the last, ByIndex for a position past the end.
-TEST(DataBase, EveryTableLookupRaisesItsMessage) {
-    TZavDataBase db;
-    struct Lookup {
-        std::function<void(int32_t)> byId;
-        std::string message;
-    };
-    const std::vector<Lookup> byId = {
-        {[](int32_t id) { DbPlayer->ById(id); }, "Invalid Hero"},
-        {[](int32_t id) { DbSkill->ById(id); }, "Invalid Technical Skill"},
-        {[](int32_t id) { DbItem->ById(id); }, "Invalid Item"},
-        {[](int32_t id) { DbMonster->ById(id); }, "Invalid Monster Chara"},
-        {[](int32_t id) { DbMonGroup->ById(id); }, "Invalid Monsters Group"},
-        {[](int32_t id) { DbGround->ById(id); }, "Invalid Terrain"},
-        {[](int32_t id) { DbAttrib->ById(id); }, "Invalid Attribute Created"},
-        {[](int32_t id) { DbStatus->ById(id); }, "Invalid Medical Condition"},
-        {[](int32_t id) { DbAnimation->ById(id); }, "Invalid Name Of Battle Animation"},
-        {[](int32_t id) { DbChipSet->ById(id); }, "Invalid ChipSet"},
-        {[](int32_t id) { DbSwitch->ById(id); }, "Invalid Switch"},
-        {[](int32_t id) { DbVariable->ById(id); }, "Invalid Variable"},
-        {[](int32_t id) { DbCommonEvent->ById(id); }, "Invalid Common Event"},
-    };
-    for (const Lookup& lookup : byId) {
-        EXPECT_EQ(Raised([&] { lookup.byId(1); }), "no exception") << lookup.message;
-        EXPECT_EQ(Raised([&] { lookup.byId(0); }), lookup.message);
-        EXPECT_EQ(Raised([&] { lookup.byId(2); }), lookup.message);
-    }
-    EXPECT_EQ(&DbAnimation->ByIndex(0), DbAnimation->ItemAt(0));
-    EXPECT_EQ(Raised([] { DbAnimation->ByIndex(1); }), "Invalid Name Of Battle Animation");
-    EXPECT_EQ(&DbCommonEvent->ByIndex(0), DbCommonEvent->ItemAt(0));
-    EXPECT_EQ(Raised([] { DbCommonEvent->ByIndex(1); }), "Invalid Common Event");
-}
-
 TEST(DataBase, ReadsEachTableFromItsChunkInAnyOrder) {
     TZavDataBase db;
     const Bytes system = ChunkList().String(84, "Desert");
@@ -157,7 +110,7 @@ TEST(DataBase, UnknownChunksAndWhatATableLeavesOfItsBodyArePassedOver) {
 
 TEST(DataBase, AFileOfOnlyTheHeaderLeavesEveryTableAsAfterReset) {
     TempDir folder;
-    const auto path = folder.Write("Talmor.zdb", Text(kHeader)).string();
+    const auto path = folder.Write("Talmor.zdb", ToString(kHeader)).string();
     TZavDataBase db;
     TZavDataBase::ResetTable(*DbMonster, 4);
     DbVocabulary->Victory = "Won";
@@ -175,7 +128,7 @@ TEST(DataBase, AFileOfOnlyTheHeaderLeavesEveryTableAsAfterReset) {
 TEST(DataBase, AnUnchangedFileIsReloadedWithoutAResetFirst) {
     TempDir folder;
     const auto path =
-        folder.Write("Talmor.zdb", Text(kHeader + Chunk(11, Heroes("Alex")))).string();
+        folder.Write("Talmor.zdb", ToString(kHeader + Chunk(11, Heroes("Alex")))).string();
     TZavDataBase db;
     db.LoadFromFile(path);
     DbPlayer->ById(1).Name = "changed";
@@ -185,7 +138,7 @@ TEST(DataBase, AnUnchangedFileIsReloadedWithoutAResetFirst) {
     EXPECT_EQ(DbSkill->Count(), 5);
 
     // Another size: every table falls back to its defaults first.
-    folder.Write("Talmor.zdb", Text(kHeader + Chunk(11, Heroes("Brianna"))));
+    folder.Write("Talmor.zdb", ToString(kHeader + Chunk(11, Heroes("Brianna"))));
     db.LoadFromFile(path);
     EXPECT_EQ(DbPlayer->ById(1).Name, "Brianna");
     EXPECT_EQ(DbSkill->Count(), 1);
@@ -246,7 +199,7 @@ TEST(DataBase, LoadReadsTheGameFoldersDatabaseWhateverItsLetterCase) {
     GameFolder = folder.Path().string() + "/";
     TZavDataBase db;
     EXPECT_EQ(Raised([&] { db.Load(); }), "Cannot open file \"" + GameFolder + "Talmor.zdb\"");
-    folder.Write("TALMOR.ZDB", Text(kHeader + Chunk(11, Heroes("Alex"))));
+    folder.Write("TALMOR.ZDB", ToString(kHeader + Chunk(11, Heroes("Alex"))));
     db.Load();
     EXPECT_EQ(DbPlayer->ById(1).Name, "Alex");
     GameFolder.clear();

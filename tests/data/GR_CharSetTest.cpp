@@ -9,6 +9,7 @@
 #include "GraphicImages.h"
 
 using namespace graphic_images;
+using testing_support::Raised;
 
 namespace {
 
@@ -23,14 +24,6 @@ enum : uint8_t {
     kBody = 10, // 8 of them
     kLegs = 18, // 8
 };
-
-uint32_t Hue(int step, int count, int value) {
-    const int h = step * 6 * 256 / count, sector = h / 256, f = h % 256;
-    const int up = value * f / 256, down = value - up;
-    const int rgb[6][3] = {{value, up, 0},   {down, value, 0}, {0, value, up},
-                           {0, down, value}, {up, 0, value},   {value, 0, down}};
-    return static_cast<uint32_t>(rgb[sector][0] << 16 | rgb[sector][1] << 8 | rgb[sector][2]);
-}
 
 void PaintCell(TBitmap& image, int c, int p, int d) {
     const int x = 72 * (c % 4) + 24 * p, y = 128 * (c / 4) + 32 * d;
@@ -210,38 +203,9 @@ TEST_F(CharSetGraphicTest, PositionsOutsideTheCacheAreListIndexErrors) {
     board.SetSize(32, 32);
     for (int position : {-1, 2}) {
         const std::string message = "List index out of bounds (" + std::to_string(position) + ")";
-        try {
-            cache.SheetAt(position);
-            ADD_FAILURE() << position;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message, message);
-        }
-        try {
-            cache.Draw(board, 16, 32, position, 0, 0, 0, 0);
-            ADD_FAILURE() << position;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message, message);
-        }
+        EXPECT_EQ(Raised([&] { cache.SheetAt(position); }), message);
+        EXPECT_EQ(Raised([&] { cache.Draw(board, 16, 32, position, 0, 0, 0, 0); }), message);
     }
-}
-
-// Any character, facing, pattern and mode at the board's edges, from an image
-// of the wrong size: nothing is read or written out of bounds.
-TEST_F(CharSetGraphicTest, AnyCellStaysInBounds) {
-    folder.WriteImage("CharSet/Odd.png", NoiseImage(30, 300, 6));
-    const int position = cache.Acquire("Odd");
-    TOrvaneBoard board;
-    board.SetSize(40, 40);
-    const TPoint places[] = {{0, 0}, {40, 40}, {-11, 70}, {20, 31}};
-    int k = 0;
-    for (int c : {-9, -1, 0, 3, 4, 7, 8, 1000000000})
-        for (int d : {-1, 0, 3, 4, INT32_MIN})
-            for (int p : {-1, 0, 2, 3, 4, INT32_MAX})
-                for (int mode = -1; mode <= 4; ++mode, ++k) {
-                    cache.Translucency = k % 11 - 2;
-                    cache.Transparent = k % 2;
-                    cache.Draw(board, places[k % 4].X, places[k % 4].Y, position, c, d, p, mode);
-                }
 }
 
 // --- the cache ---

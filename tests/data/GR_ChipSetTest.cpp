@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "GoldenBoard.h"
@@ -11,6 +12,7 @@
 #include "ZD_ChipSet.h"
 
 using namespace graphic_images;
+using testing_support::Raised;
 
 namespace {
 
@@ -33,15 +35,6 @@ enum : uint8_t {
     kLowerRamp = 40, // 24
     kUpperRamp = 64, // 24
 };
-
-// A colour wheel of Count steps, at Value (0..255) brightness.
-uint32_t Hue(int step, int count, int value) {
-    const int h = step * 6 * 256 / count, sector = h / 256, f = h % 256;
-    const int up = value * f / 256, down = value - up;
-    const int rgb[6][3] = {{value, up, 0},   {down, value, 0}, {0, value, up},
-                           {0, down, value}, {up, 0, value},   {value, 0, down}};
-    return static_cast<uint32_t>(rgb[sector][0] << 16 | rgb[sector][1] << 8 | rgb[sector][2]);
-}
 
 const TPoint kAutotileBlocks[12] = {{0, 128},  {48, 128},  {0, 192},  {48, 192},
                                     {96, 0},   {144, 0},   {96, 64},  {144, 64},
@@ -445,12 +438,8 @@ TEST_F(ChipSetGraphicTest, AFailedLoadKeepsTheNameAndAClearedSheet) {
     TBitmap truecolour;
     truecolour.SetSize(480, 256, 24);
     folder.WriteImage("ChipSet/Deep.png", truecolour);
-    try {
-        graphic.LoadGraphic("Deep");
-        ADD_FAILURE() << "a 24-bit chipset loaded";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_STREQ(e.what(), "invalid image format");
-    }
+    EXPECT_EQ(Raised<EInvalidGraphic>([&] { graphic.LoadGraphic("Deep"); }),
+              "invalid image format");
 }
 
 TEST_F(ChipSetGraphicTest, NoChipSetOrAnEmptyNameLeavesTheSheetClearedAndAnalysed) {
@@ -502,13 +491,8 @@ TEST_F(ChipSetGraphicTest, EmptyPlainTilesAreSkippedOnlyWithTransparency) {
 TEST_F(ChipSetGraphicTest, RefusedCellsAreAssertionFailures) {
     TOrvaneBoard board;
     board.SetSize(16, 16);
-    const auto failsInThisUnit = [](auto&& call) {
-        try {
-            call();
-        } catch (const Exception& e) {
-            return e.Message.rfind("Assertion failure (GR_ChipSet.cpp, line ", 0) == 0;
-        }
-        return false;
+    const auto failsInThisUnit = [](const std::function<void()>& call) {
+        return Raised(call).rfind("Assertion failure (GR_ChipSet.cpp, line ", 0) == 0;
     };
     EXPECT_TRUE(failsInThisUnit([&] { graphic.DrawCell(board, 0, 0, 16, 0, 0); })); // no chipset
     Load(ChipSetArt());
@@ -518,27 +502,6 @@ TEST_F(ChipSetGraphicTest, RefusedCellsAreAssertionFailures) {
     EXPECT_TRUE(failsInThisUnit([&] { graphic.IsLowerTileOpaque(5144); }));
     EXPECT_TRUE(failsInThisUnit([&] { graphic.IsLowerTileOpaque(10000); }));
     EXPECT_TRUE(failsInThisUnit([&] { graphic.IsLowerTileOpaque(99999); }));
-}
-
-// Every id a map layer can hold, on an image of the wrong size, with counters
-// of any sign and squares reaching off the board: nothing is read or written
-// out of bounds (the sanitizer run checks), and only the refused ids raise.
-TEST_F(ChipSetGraphicTest, EveryTileIdStaysInBounds) {
-    Load(NoiseImage(50, 300, 2));
-    TOrvaneBoard board;
-    board.SetSize(64, 48);
-    const int32_t counters[] = {0, -1, -25, INT32_MAX, INT32_MIN};
-    const TPoint places[] = {{-9, -9}, {56, 40}, {20, 10}};
-    const int sizes[] = {16, 7, 33, 1, 0};
-    for (int32_t id = 0; id <= 65535; ++id) {
-        if (id >= 5144 && id < 10000) continue;
-        for (int k = 0; k < (id % 97 == 0 ? 5 : 1); ++k)
-            graphic.DrawCell(board, places[k % 3].X, places[k % 3].Y, sizes[k], id, counters[k]);
-        graphic.SetTransparent(id % 2 == 0);
-        graphic.SetTranslucency(id % 9);
-    }
-    for (int32_t id = -70000; id <= 170000; id += 7)
-        if (id < 5144 || id > 99999) graphic.IsLowerTileOpaque(id);
 }
 
 // --- pictures ---

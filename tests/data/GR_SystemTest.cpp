@@ -663,12 +663,8 @@ TEST_F(LoadTest, AMissingImageRaisesAndAnEmptyNameClears) {
 TEST_F(LoadTest, ANameOutsideTheGameFolderIsNotOpened) {
     TempDir elsewhere;
     const std::string outside = elsewhere.Write("Skin.png", Png(160, 80)).string();
-    try {
-        graphic.LoadGraphic(outside);
-        FAIL() << "loaded a file outside the game folder";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "Cannot open file \"" + outside + "\"");
-    }
+    EXPECT_EQ(Raised([&] { graphic.LoadGraphic(outside); }),
+              "Cannot open file \"" + outside + "\"");
 }
 
 } // namespace

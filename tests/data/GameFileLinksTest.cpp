@@ -1,6 +1,6 @@
 // Each kind of game file that a link inside the game folder leads outside is
 // refused by its own opener, which opens nothing out there: the start-up files,
-// maps, images, ini files and movies.
+// maps, images, ini files, movies and save slots.
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,12 +11,13 @@
 #include "OrvaneDraw.h"
 #include "OrvaneSheet.h"
 #include "RuntimeData.h"
+#include "RuntimeFolders.h"
 #include "TestSupport.h"
 #include "ZD_Map.h"
 #include "ZD_MapTree.h"
 
 namespace fs = std::filesystem;
-using testing_support::RaisedMessage;
+using testing_support::Raised;
 using testing_support::TempDir;
 
 namespace {
@@ -33,19 +34,28 @@ struct LinkCase {
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 const LinkCase kCases[] = {
-    {"Database", "Talmor.zdb", "\x0BZavDataBase", [] { return RaisedMessage([] { TZavDataBase().Load(); }); },
-     "Cannot open file \"@Talmor.zdb\""},
+    {"Database", "Talmor.zdb", "\x0BZavDataBase",
+     [] { return Raised([] { TZavDataBase().Load(); }); }, "Cannot open file \"@Talmor.zdb\""},
     {"MapTree", "Talmor.zmt", std::string("\x0AZavMapTree\0\0\0\0", 15),
-     [] { return RaisedMessage([] { TZavMapTree().Load(); }); }, "Cannot open file \"@Talmor.zmt\""},
-    {"Map", "Map0001.qor", "\x0ALcfMapUnit", [] { return RaisedMessage([] { TZavMap(0).LoadById(1); }); },
+     [] { return Raised([] { TZavMapTree().Load(); }); }, "Cannot open file \"@Talmor.zmt\""},
+    {"Map", "Map0001.qor", "\x0ALcfMapUnit", [] { return Raised([] { TZavMap(0).LoadById(1); }); },
      "Cannot open file \"@Map0001.qor\""},
-    {"Image", "CharSet/Hero.png", "\x89PNG", [] {
-         return RaisedMessage([] { TOrvaneSheet().LoadFromFile(FindResourceFile("Hero", "CharSet", ImageExtensions), true); });
+    {"Image", "CharSet/Hero.png", "\x89PNG",
+     [] {
+         return Raised([] {
+             TOrvaneSheet().LoadFromFile(FindResourceFile("Hero", "CharSet", ImageExtensions),
+                                         true);
+         });
      },
      "Cannot open file \"Hero\""},
-    {"Ini", "Talmor.ini", "[Talmor]\nFullPackageFlag=1\n", [] { return std::string(IsFullPackage() ? "full" : "not full"); },
-     "not full"},
-    {"Movie", "Movie/Intro.avi", "RIFF....AVI ", [] {
+    // A save slot is read only from inside the folder of the saves.
+    {"SaveSlot", "Save01.zsd", "\x0BZavSaveData",
+     [] { return Raised([] { ReadFileInside(GameFolder + "Save01.zsd", GameFolder); }); },
+     "Cannot open file \"@Save01.zsd\""},
+    {"Ini", "Talmor.ini", "[Talmor]\nFullPackageFlag=1\n",
+     [] { return std::string(IsFullPackage() ? "full" : "not full"); }, "not full"},
+    {"Movie", "Movie/Intro.avi", "RIFF....AVI ",
+     [] {
          const std::string path = GameFolder + "Movie/Intro.avi";
          if (IsRiffFile(path)) return std::string("read as RIFF");
          testing_support::HeadlessSession session;
@@ -53,26 +63,17 @@ const LinkCase kCases[] = {
          TOrvaneDraw draw(&form);
          draw.SetUseMovie(true);
          draw.Initialize();
-         const std::string raised = RaisedMessage([&] { draw.PlayMovie(path, 0, 0, 320, 240); });
+         const std::string raised = Raised([&] { draw.PlayMovie(path, 0, 0, 320, 240); });
          const auto& trace = session.Platform().TraceLines();
          return raised + " | " + (trace.empty() ? "" : trace.back());
      },
      "DirectShow Error(VFW_E_NOT_FOUND) | movie 1  refused"},
 };
 
-class OutsideLinks : public ::testing::TestWithParam<LinkCase> {
+class OutsideLinks : public ::testing::TestWithParam<LinkCase>,
+                     public testing_support::RuntimeFolders {
 protected:
-    TempDir game, config, outside;
-    OutsideLinks() {
-        GameFolder = game.Path().string() + "/";
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        InitRuntimeData();
-    }
-    ~OutsideLinks() override {
-        FinalizeRuntimeData();
-        GameFolder.clear();
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    TempDir outside;
 };
 
 } // namespace

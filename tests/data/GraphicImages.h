@@ -38,6 +38,15 @@ inline void SetColor(TBitmap& image, int index, uint32_t rgb) {
                             static_cast<uint8_t>(rgb), 0};
 }
 
+// A colour wheel of Count steps, at Value (0..255) brightness.
+inline uint32_t Hue(int step, int count, int value) {
+    const int h = step * 6 * 256 / count, sector = h / 256, f = h % 256;
+    const int up = value * f / 256, down = value - up;
+    const int rgb[6][3] = {{value, up, 0},   {down, value, 0}, {0, value, up},
+                           {0, down, value}, {up, 0, value},   {value, 0, down}};
+    return static_cast<uint32_t>(rgb[sector][0] << 16 | rgb[sector][1] << 8 | rgb[sector][2]);
+}
+
 inline void Fill(TBitmap& image, int x, int y, int w, int h, uint8_t index) {
     for (int row = std::max(y, 0); row < std::min(y + h, image.Height); ++row)
         for (int column = std::max(x, 0); column < std::min(x + w, image.Width); ++column)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "TestSupport.h"
 
 using namespace testing_support;
 
@@ -30,12 +31,7 @@ std::string ReadString(const Bytes& bytes) {
 
 void ExpectReadError(const Bytes& bytes, void (*read)(TByteReader&)) {
     TByteReader reader(bytes);
-    try {
-        read(reader);
-        ADD_FAILURE() << "no error reading " << ToHex(bytes);
-    } catch (const EReadError& error) {
-        EXPECT_STREQ(error.what(), "Stream read error");
-    }
+    EXPECT_EQ(Raised<EReadError>([&] { read(reader); }), "Stream read error") << ToHex(bytes);
 }
 
 struct CompactIntCase {
@@ -137,12 +133,8 @@ TEST(ByteReader, NestingIsBoundedAndCarriedIntoSections) {
         reader.EnterNested();
     TByteReader section = reader.ReadSection(2);
     section.EnterNested(); // the last level allowed
-    try {
-        section.ReadSection(1).EnterNested();
-        ADD_FAILURE() << "nesting past the bound";
-    } catch (const EReadError& error) {
-        EXPECT_STREQ(error.what(), "Records nested too deeply");
-    }
+    EXPECT_EQ(Raised<EReadError>([&] { section.ReadSection(1).EnterNested(); }),
+              "Records nested too deeply");
 }
 
 } // namespace

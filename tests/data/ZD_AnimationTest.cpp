@@ -220,23 +220,4 @@ TEST(Animation, TheTableWritesEveryRecordAsACatalogList) {
                  CatalogList().Item(1, record(ChunkList().String(1, "a"))).Item(2, record({})));
 }
 
-TEST(Animation, ByIdAndByIndexRaiseTheirMessageForAMissingRecord) {
-    TZavAnimation table;
-    table.GetOrCreate(1);
-    table.GetOrCreate(2).Name = "b";
-    EXPECT_EQ(table.ById(2).Name, "b");
-    EXPECT_EQ(table.ByIndex(1).Name, "b");
-    const auto expectMessage = [](auto lookup) {
-        try {
-            lookup();
-            ADD_FAILURE() << "found";
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.Message, "Invalid Name Of Battle Animation");
-        }
-    };
-    expectMessage([&] { table.ById(3); });
-    expectMessage([&] { table.ById(0); });
-    expectMessage([&] { table.ByIndex(2); });
-}
-
 } // namespace

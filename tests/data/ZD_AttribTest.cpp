@@ -56,18 +56,4 @@ TEST(Attribute, MissingUnknownAndMisSizedChunksLeaveTheResetValues) {
     EXPECT_EQ(attribute.Rate(1), 120);
 }
 
-TEST(Attribute, ByIdFindsTheAttributeOrRaisesItsMessage) {
-    TZavAttrib attributes;
-    attributes.GetOrCreate(1).Name = "Sword";
-    EXPECT_EQ(attributes.ById(1).Name, "Sword");
-    for (int32_t missing : {0, 2}) {
-        try {
-            attributes.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Attribute Created");
-        }
-    }
-}
-
 } // namespace

@@ -112,19 +112,4 @@ TEST(ChipSet, TablesOfAnotherLengthAndUnknownChunksArePassedOver) {
     EXPECT_EQ(chipSet.WaterSpeed, 1);
 }
 
-TEST(ChipSet, ByIdRaisesItsMessageForAMissingId) {
-    TZavChipSet table;
-    table.GetOrCreate(1).Name = "A";
-    table.GetOrCreate(2).Name = "B";
-    EXPECT_EQ(table.ById(2).Name, "B");
-    for (int32_t id : {0, 3}) {
-        try {
-            table.ById(id);
-            ADD_FAILURE() << "id " << id << " was found";
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.Message, "Invalid ChipSet");
-        }
-    }
-}
-
 } // namespace

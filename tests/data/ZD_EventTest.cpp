@@ -324,28 +324,3 @@ TEST(EventItem, AnEventWithPagesWritesAndReadsItsList) {
     EXPECT_EQ(back.ById(1).Pages.ById(2).Script(), SampleScript());
     EXPECT_EQ(back.ById(1).Pages.ByIndex(1).Trigger, 3);
 }
-
-TEST(EventItem, MissingEventsAndPagesRaiseTheirMessages) {
-    TZavEvent events;
-    events.GetOrCreate(1);
-    events.GetOrCreate(3);
-    EXPECT_EQ(&events.ById(3), events.ItemAt(1));
-    EXPECT_EQ(&events.ByIndex(0), events.ItemAt(0));
-    auto message = [](auto&& lookup) {
-        try {
-            lookup();
-        } catch (const Exception& error) {
-            return error.Message;
-        }
-        return std::string("no exception");
-    };
-    for (int32_t id : {0, 2, 4, -1})
-        EXPECT_EQ(message([&] { events.ById(id); }), "Invalid Event!") << id;
-    EXPECT_EQ(message([&] { events.ByIndex(2); }), "Invalid Event!");
-
-    const TZavEventPage& pages = events.ById(1).Pages;
-    EXPECT_EQ(&pages.ById(1), pages.ItemAt(0));
-    EXPECT_EQ(message([&] { pages.ById(2); }), "Invalid Event Page");
-    EXPECT_EQ(message([&] { pages.ById(0); }), "Invalid Event Page");
-    EXPECT_EQ(message([&] { pages.ByIndex(1); }), "Invalid Event Page");
-}

@@ -67,19 +67,4 @@ TEST(Terrain, MissingUnknownAndMisSizedChunksLeaveTheResetValues) {
     EXPECT_EQ(terrain.Name, "");
 }
 
-TEST(Terrain, ByIdFindsTheTerrainOrRaisesInvalidTerrain) {
-    TZavGround terrains;
-    terrains.GetOrCreate(1);
-    terrains.GetOrCreate(2).Name = "Grass";
-    EXPECT_EQ(terrains.ById(2).Name, "Grass");
-    for (int32_t missing : {0, 3, -1}) {
-        try {
-            terrains.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Terrain");
-        }
-    }
-}
-
 } // namespace

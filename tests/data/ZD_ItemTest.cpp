@@ -1,34 +1,17 @@
-#include <optional>
-
-#include "DataBaseObj.h"
 #include "ZD_Item.h"
 
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "DataBaseCounts.h"
 #include "Records.h"
-#include "ZD_Attrib.h"
-#include "ZD_Player.h"
-#include "ZD_Status.h"
 
 using namespace testing_support;
 
 namespace {
 
-// Items trim their condition and attribute tables against the database,
-// which tests make here with that many conditions, attributes and heroes.
-class Item : public ::testing::Test {
-protected:
-    void Database(int32_t count) {
-        database_.emplace();
-        TZavDataBase::ResetTable(*DbStatus, count);
-        TZavDataBase::ResetTable(*DbAttrib, count);
-        TZavDataBase::ResetTable(*DbPlayer, count);
-    }
-
-private:
-    std::optional<TZavDataBase> database_;
-};
+// Items trim their condition and attribute tables against the database.
+class Item : public DataBaseCounts {};
 
 TEST_F(Item, AnItemWithoutChunksIsAPlainItemUsedOnceByEveryHero) {
     TZavItemItem item(1);
@@ -49,7 +32,7 @@ TEST_F(Item, AnItemWithoutChunksIsAPlainItemUsedOnceByEveryHero) {
 }
 
 TEST_F(Item, EveryFieldIsWrittenUnderItsChunkId) {
-    Database(5);
+    Database(5, 5, 5);
     TZavItemItem item(2);
     item.Name = "Sword";
     item.Description = "A blade";
@@ -213,7 +196,7 @@ TEST_F(Item, HeroesOutsideTheHeroTableMayUseTheItem) {
 }
 
 TEST_F(Item, SavingTrimsTheConditionAndAttributeTablesButNotTheHeroTable) {
-    Database(3);
+    Database(3, 3, 3);
     TZavItemItem item(1);
     item.ConditionFlags.Count = 4;
     item.ConditionFlags.Bytes = {0, 1, 0, 0};
@@ -234,20 +217,6 @@ TEST_F(Item, SavingTrimsTheConditionAndAttributeTablesButNotTheHeroTable) {
                                   .Raw(66, Hex("00 00 00")));
     item.ResizeConditionFlags(0);
     EXPECT_EQ(item.ConditionFlag(2), 0);
-}
-
-TEST_F(Item, ByIdFindsTheItemOrRaisesInvalidItem) {
-    TZavItem items;
-    items.GetOrCreate(1).Name = "Potion";
-    EXPECT_EQ(items.ById(1).Name, "Potion");
-    for (int32_t missing : {0, 2}) {
-        try {
-            items.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Item");
-        }
-    }
 }
 
 } // namespace

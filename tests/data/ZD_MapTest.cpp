@@ -52,19 +52,6 @@ std::unique_ptr<TZavMap> LoadedImage(const Bytes& image) {
     return map;
 }
 
-std::string Raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message;
-    }
-    return "no exception";
-}
-
-std::string Text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // Every cell of the layer's Width by Height, row by row.
 std::vector<int32_t> Tiles(const TZavMapLayer& layer) {
     std::vector<int32_t> tiles;
@@ -438,7 +425,7 @@ TEST_F(MapFiles, AFailedLoadLeavesTheMapResetOrLoadedAsFarAsItGot) {
               "Cannot open file \"" + GameFolder + "Map0003.qor\"");
     EXPECT_EQ(map.Width, 20);
 
-    game_.dir.Write("Map0004.qor", Text(CompactString("ZavMapUnix") + Size(30, 20).ToBytes()));
+    game_.dir.Write("Map0004.qor", ToString(CompactString("ZavMapUnix") + Size(30, 20).ToBytes()));
     map.Width = 99;
     EXPECT_EQ(Raised([&] { map.LoadById(4); }), "Stream read error");
     EXPECT_EQ(map.Width, 20);

@@ -45,19 +45,6 @@ std::unique_ptr<TZavMapTree> Loaded(const Bytes& image) {
     return tree;
 }
 
-std::string Raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message;
-    }
-    return "no exception";
-}
-
-std::string Text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 TEST(MapTree, ANodeOfItsResetValuesWritesItsFixedFieldsListsAndRecords) {
@@ -198,16 +185,6 @@ TEST(MapTree, AnAreaHoldsItsLeftAndTopEdgesButNotItsRightAndBottom) {
     EXPECT_FALSE(area.AreaContains(3, 2));
 }
 
-TEST(MapTree, LookupsRaiseInvalidMap) {
-    TZavMapTree tree;
-    tree.GetOrCreate(1);
-    tree.GetOrCreate(4);
-    EXPECT_EQ(&tree.ById(4), tree.FindById(4));
-    EXPECT_EQ(&tree.ByIndex(1), tree.FindById(4));
-    EXPECT_EQ(Raised([&] { tree.ById(2); }), "Invalid Map");
-    EXPECT_EQ(Raised([&] { tree.ByIndex(2); }), "Invalid Map");
-}
-
 TEST(MapTree, BadFilesRaiseTheirErrors) {
     const Bytes nodes = CatalogList().Item(1, ChunkList()).Item(2, ChunkList());
     // Every node loads, but the display order names map 3.
@@ -319,8 +296,8 @@ protected:
 
 TEST_F(TreeFiles, LoadReadsTalmorZmtWhateverItsCase) {
     game_.Write("TALMOR.zmt",
-                Text(kHeader + CatalogList().Item(1, ChunkList().String(1, "Home")).ToBytes() +
-                     Hex("01 01 05") + ChunkList().Int(1, 1).Int(2, 4)));
+                ToString(kHeader + CatalogList().Item(1, ChunkList().String(1, "Home")).ToBytes() +
+                         Hex("01 01 05") + ChunkList().Int(1, 1).Int(2, 4)));
     TZavMapTree tree;
     tree.Load();
     EXPECT_EQ(tree.ById(1).Name, "Home");

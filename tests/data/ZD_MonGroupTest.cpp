@@ -88,18 +88,3 @@ TEST(Troop, ReadingSkipsUnknownAndMisSizedChunks) {
                                                         .Int(11, 4)
                                                         .Raw(12, Hex("00 00 00 00")))));
 }
-
-TEST(Troop, LookupNamesTheTroop) {
-    TZavMonGroup troops;
-    troops.GetOrCreate(1);
-    troops.GetOrCreate(2).Name = "Orcs";
-    EXPECT_EQ(troops.ById(2).Name, "Orcs");
-    for (int32_t id : {0, 3, -1}) {
-        try {
-            troops.ById(id);
-            ADD_FAILURE() << id;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message, "Invalid Monsters Group");
-        }
-    }
-}

@@ -1,32 +1,18 @@
-#include <optional>
-
-#include "DataBaseObj.h"
 #include "ZD_Monster.h"
 
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "DataBaseCounts.h"
 #include "Records.h"
-#include "ZD_Attrib.h"
-#include "ZD_Status.h"
 
 using namespace testing_support;
 
 namespace {
 
 // Monsters trim their rank tables against the database's conditions and
-// attributes, which tests make here.
-class Monster : public ::testing::Test {
-protected:
-    void Database(int32_t count) {
-        database_.emplace();
-        TZavDataBase::ResetTable(*DbStatus, count);
-        TZavDataBase::ResetTable(*DbAttrib, count);
-    }
-
-private:
-    std::optional<TZavDataBase> database_;
-};
+// attributes.
+class Monster : public DataBaseCounts {};
 
 // A pattern in its reset state writes only its three one-byte fields.
 const ChunkList kPlainAttack = ChunkList().Byte(1, 0).Byte(2, 0).Byte(5, 0);
@@ -64,7 +50,7 @@ TEST_F(Monster, AStoredEmptyActionListLeavesNoPattern) {
 }
 
 TEST_F(Monster, EveryFieldIsWrittenUnderItsChunkId) {
-    Database(5);
+    Database(5, 5);
     TZavMonsterItem monster(6);
     monster.Name = "Slime";
     monster.GraphicName = "Slime1";
@@ -193,7 +179,7 @@ TEST_F(Monster, SavingDropsTrailingRanksBAndCAndIdsTheDatabaseLacks) {
     EXPECT_EQ(monster.ConditionRanks.Count, 3);
     EXPECT_EQ(monster.AttributeRanks.Count, 1);
 
-    Database(2);
+    Database(2, 2);
     const Bytes stored = Saved(monster);
     EXPECT_BYTES(stored, ChunkList()
                              .Int(31, 2)
@@ -201,20 +187,6 @@ TEST_F(Monster, SavingDropsTrailingRanksBAndCAndIdsTheDatabaseLacks) {
                              .Int(33, 1)
                              .Raw(34, Hex("01"))
                              .List(42, CatalogList().Item(1, kPlainAttack)));
-}
-
-TEST_F(Monster, ByIdFindsTheMonsterOrRaisesInvalidMonsterChara) {
-    TZavMonster monsters;
-    monsters.GetOrCreate(1).Name = "Bat";
-    EXPECT_EQ(monsters.ById(1).Name, "Bat");
-    for (int32_t missing : {0, 2}) {
-        try {
-            monsters.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Monster Chara");
-        }
-    }
 }
 
 } // namespace

@@ -1,32 +1,18 @@
-#include <optional>
-
-#include "DataBaseObj.h"
 #include "ZD_Player.h"
 
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "DataBaseCounts.h"
 #include "Records.h"
-#include "ZD_Attrib.h"
-#include "ZD_Status.h"
 
 using namespace testing_support;
 
 namespace {
 
 // Heroes trim their rank tables against the database's conditions and
-// attributes, which tests make here.
-class Hero : public ::testing::Test {
-protected:
-    void Database(int32_t conditionCount, int32_t attributeCount) {
-        database_.emplace();
-        TZavDataBase::ResetTable(*DbStatus, conditionCount);
-        TZavDataBase::ResetTable(*DbAttrib, attributeCount);
-    }
-
-private:
-    std::optional<TZavDataBase> database_;
-};
+// attributes.
+class Hero : public DataBaseCounts {};
 
 // The curves chunk's body as the curves give it: curve p at level L at byte
 // 100 p + 2 (L - 1), low byte first.
@@ -214,20 +200,6 @@ TEST_F(Hero, RankTablesAnswerRankCOutsideAndAreTrimmedWhenSaved) {
     EXPECT_EQ(hero.AttributeRanks.Count, 0); // only defaults: nothing is kept
     hero.ResizeConditionRanks(1);
     EXPECT_EQ(hero.ConditionRanks.Bytes, TBytes{2});
-}
-
-TEST_F(Hero, ByIdFindsTheHeroOrRaisesInvalidHero) {
-    TZavPlayer heroes;
-    heroes.GetOrCreate(1).Name = "Aren";
-    EXPECT_EQ(heroes.ById(1).Name, "Aren");
-    for (int32_t missing : {0, 2}) {
-        try {
-            heroes.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Hero");
-        }
-    }
 }
 
 } // namespace

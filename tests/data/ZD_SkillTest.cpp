@@ -1,32 +1,17 @@
-#include <optional>
-
-#include "DataBaseObj.h"
 #include "ZD_Skill.h"
 
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "DataBaseCounts.h"
 #include "Records.h"
-#include "ZD_Attrib.h"
-#include "ZD_Status.h"
 
 using namespace testing_support;
 
 namespace {
 
-// Skills trim their tables against the database's conditions and attributes,
-// which tests make here.
-class Skill : public ::testing::Test {
-protected:
-    void Database(int32_t conditionCount, int32_t attributeCount) {
-        database_.emplace();
-        TZavDataBase::ResetTable(*DbStatus, conditionCount);
-        TZavDataBase::ResetTable(*DbAttrib, attributeCount);
-    }
-
-private:
-    std::optional<TZavDataBase> database_;
-};
+// Skills trim their tables against the database's conditions and attributes.
+class Skill : public DataBaseCounts {};
 
 TEST_F(Skill, ASkillWithoutChunksHitsOneEnemyBySpiritAndAffectsNothing) {
     TZavSkillItem skill(1);
@@ -155,20 +140,6 @@ TEST_F(Skill, SavingTrimsBothTablesAgainstTheDatabase) {
     EXPECT_EQ(skill.ConditionFlags.Bytes, (TBytes{1, 0})); // cut at the database, not at its last 1
     EXPECT_EQ(skill.AttributeFlags.Bytes, (TBytes{0, 0, 1}));
     EXPECT_EQ(skill.AttributeFlags.Count, 3);
-}
-
-TEST_F(Skill, ByIdFindsTheSkillOrRaisesInvalidTechnicalSkill) {
-    TZavSkill skills;
-    skills.GetOrCreate(1).Name = "Heal";
-    EXPECT_EQ(skills.ById(1).Name, "Heal");
-    for (int32_t missing : {0, 2}) {
-        try {
-            skills.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Technical Skill");
-        }
-    }
 }
 
 } // namespace

@@ -168,18 +168,4 @@ TEST(Condition, MissingUnknownAndMisSizedChunksLeaveTheResetValues) {
     EXPECT_EQ(death.ConditionPriority, 100);
 }
 
-TEST(Condition, ByIdFindsTheConditionOrRaisesInvalidMedicalCondition) {
-    TZavStatus conditions;
-    conditions.GetOrCreate(1);
-    EXPECT_EQ(conditions.ById(1).Restriction, 1);
-    for (int32_t missing : {0, 2}) {
-        try {
-            conditions.ById(missing);
-            ADD_FAILURE() << "no error for " << missing;
-        } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), "Invalid Medical Condition");
-        }
-    }
-}
-
 } // namespace

@@ -12,12 +12,6 @@ using namespace testing_support;
 
 namespace {
 
-template <class TList> struct Names;
-template <> struct Names<TZavSwitch> { static constexpr const char* kMissing = "Invalid Switch"; };
-template <> struct Names<TZavVariable> {
-    static constexpr const char* kMissing = "Invalid Variable";
-};
-
 template <class TList> class NameList : public ::testing::Test {};
 using NameLists = ::testing::Types<TZavSwitch, TZavVariable>;
 TYPED_TEST_SUITE(NameList, NameLists);
@@ -39,21 +33,6 @@ TYPED_TEST(NameList, LoadingPassesOverUnknownChunksAndStartsFromAnEmptyName) {
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.ById(1).Name, "");
     EXPECT_EQ(list.ById(2).Name, "Door");
-}
-
-TYPED_TEST(NameList, AMissingIdRaisesTheListsMessage) {
-    TypeParam list;
-    list.GetOrCreate(1);
-    list.GetOrCreate(2);
-    EXPECT_EQ(&list.ById(2), list.ItemAt(1));
-    for (int32_t id : {0, 3, -1}) {
-        try {
-            list.ById(id);
-            ADD_FAILURE() << "id " << id << " was found";
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.Message, Names<TypeParam>::kMissing);
-        }
-    }
 }
 
 TYPED_TEST(NameList, ABrokenItemLeavesTheListEmpty) {

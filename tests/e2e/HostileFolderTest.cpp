@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "Bytes.h"
 #include "FolderWatch.h"
 #include "PlayerRun.h"
 #include "TestSupport.h"
@@ -111,7 +112,8 @@ const PlaceCase kPlaceCases[] = {
      "Cannot write \"@/home/.config/Brevant/Velmora.ini\": Not a directory" + kForTheRun},
     {"ASettingsFileThatIsAFolder", "home", true, {"home/.config/Brevant/Velmora.ini/"}, "",
      "Cannot write \"@/home/.config/Brevant/Velmora.ini\": Is a directory" + kForTheRun},
-    // Its saves will go to the documents folder; nothing is written there today.
+    // Its saves go to the documents folder, here the home folder, where reading
+    // the slots at the title makes nothing.
     {"AReadOnlyGameFolder", "home", false, {"home/"}, "game", ""},
 };
 
@@ -160,3 +162,23 @@ TEST_P(HostilePlaces, NeverMakeAHomeAndSayWhatCannotBeWrittenWhileTheGameGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Table, HostilePlaces, ::testing::ValuesIn(kPlaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileSaves, ASlotThatIsALinkLeadingOutsideIsNeitherOpenedNorOffered) {
+    GameFolder game;
+    game.BuildSample();
+    testing_support::TempDir outside;
+    // A save whose header has a save time.
+    using namespace testing_support;
+    const Bytes header = ChunkList().Double(1, 36526.25);
+    const Bytes save =
+        CompactString("ZavSaveData") + Hex("64") + CompactInt(static_cast<int32_t>(header.size())) + header;
+    const fs::path target = outside.Write("Elsewhere.zsd", std::string(save.begin(), save.end()));
+    fs::create_symlink(target, game.Path() / "Save01.zsd");
+    testing_support::FolderWatch watch(outside.Path());
+    // Continue, with no slot holding a save, buzzes.
+    const RunResult r = game.Run("key 80 Down down\nkey 81 Down up\nkey 84 Return down\nkey 85 Return up\nquit 100\n",
+                                 {"TestPlay"});
+    EXPECT_EQ(watch.Events(), std::vector<std::string>{});
+    EXPECT_TRUE(r.Has("sound 86 CanzovoPlaySoundEx Sound/Buzzer.wav 100 100 50"));
+    EXPECT_EQ(r.exitCode, 0);
+}

@@ -85,7 +85,7 @@ inline TZavEventScriptList ScriptOf(std::initializer_list<int32_t> codes) {
     return script;
 }
 
-std::string Raised(const std::function<void()>& action);
+using testing_support::Raised;
 
 // An 8-bit image whose pixels Pixel(x, y) gives, palette entry i from Color(i).
 template <class Pixel, class Color>
@@ -202,14 +202,5 @@ protected:
     TZavgMap* map = ZavgMap;
     testing_support::SceneLinkDouble scenes;
 };
-
-inline std::string Raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message;
-    }
-    return "no exception";
-}
 
 } // namespace map_world

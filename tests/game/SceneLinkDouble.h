@@ -13,6 +13,8 @@ namespace testing_support {
 class SceneLinkDouble : public TZavgSceneLink {
 public:
     bool TestPlay() const override { return false; }
+    bool ExeReadOnly() const override { return false; }
+    std::string GameFolderName() const override { return {}; }
     bool IsShown() const override { return false; }
     int32_t Closing() const override { return 0; }
     bool WindowWasOpen() const override { return false; }
@@ -32,6 +34,9 @@ public:
     void SetNumberDigits(int32_t) override {}
     void SetNumberVariable(int32_t) override {}
     TZavgBranchByte BattleBranchPointer() const override { return {}; }
+    void SetBackdropName(const std::string&) override {}
+    void LoadBackdrop() override {}
+    void EndByEvent() override {}
     int32_t PoolCount() const override { return 0; }
     std::string PoolTake() override { return {}; }
     void PoolAdd(const std::string&) override {}

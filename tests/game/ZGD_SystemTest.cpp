@@ -603,7 +603,7 @@ TEST_F(SystemState, ANewGameIsStoredAsItsAlwaysWrittenChunksAndUnsetOverrides) {
 TEST_F(SystemState, EveryFieldIsStoredUnderItsChunkAndLoadsBack) {
     game.Write("FaceSet/Hero.png", Png(192, 192, [](int, int) { return 1; }));
     TZavgSystem system;
-    system.SceneRequest = 3;
+    system.SceneRequest = snShop;
     system.FrameCounter = 1000;
     system.SetSystemGraphic("Other", 1, 1);
     system.SetSwitch(3, true);

@@ -13,10 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr uint8_t kField = 0;
-constexpr uint8_t kMenu = 1;
-constexpr uint8_t kBattle = 2;
-
 // A fighter whose answers the test sets.
 class Fighter : public TZavgUnitItem {
 public:
@@ -265,7 +261,7 @@ TEST_F(Fighters, OutsideABattleDeathKeepsTheBattleState) {
 }
 
 TEST_F(Fighters, InABattleDeathDropsModifiersShiftsChargeAndTheAction) {
-    SetScene(kBattle);
+    SetScene(snBattle);
     a.RaiseModifier(TZavgUnitItem::kAttack, 10);
     a.SetAttributeShift(1, 1);
     a.Charged = 1;
@@ -368,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Fighters, InABattleAForcingConditionChoosesAgainUnlessTheChoiceIsStillToCome) {
     Condition(2).Restriction = 2;
     Condition(3).Restriction = 3;
-    SetScene(kBattle);
+    SetScene(snBattle);
     a.Charged = 1;
     a.Action->ActionKind = akSkill;
     a.AddCondition(2);
@@ -399,7 +395,7 @@ TEST_F(Fighters, OutsideABattleConditionsLeaveTheAction) {
 }
 
 TEST_F(Fighters, InABattleAConditionCancelsWhatTheFighterCanNoLongerDo) {
-    SetScene(kBattle);
+    SetScene(snBattle);
     Condition(2).Restriction = 1;
     a.Action->ActionKind = akBasic;
     a.Charged = 1;
@@ -697,7 +693,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- can use skill
 
 TEST_F(Fighters, SkillIdZeroIsNeverUsableAndAMissingSkillRaises) {
-    SetScene(kBattle);
+    SetScene(snBattle);
     EXPECT_FALSE(a.CanUseSkill(0));
     try {
         a.CanUseSkill(7);
@@ -710,7 +706,7 @@ TEST_F(Fighters, SkillIdZeroIsNeverUsableAndAMissingSkillRaises) {
 }
 
 TEST_F(Fighters, HalfSPCostRoundsUp) {
-    SetScene(kBattle);
+    SetScene(snBattle);
     Skill(1).SPCost = 5;
     Skill(2).SPCost = 0;
     a.halfSPCost = true;
@@ -725,7 +721,7 @@ TEST_F(Fighters, HalfSPCostRoundsUp) {
 }
 
 TEST_F(Fighters, ConditionsLimitSkillsByTheirInfluences) {
-    SetScene(kBattle);
+    SetScene(snBattle);
     Skill(1).AttackWeight = 10;
     Skill(1).SpiritWeight = 10;
     Skill(2).AttackWeight = 5;
@@ -747,7 +743,7 @@ TEST_F(Fighters, ConditionsLimitSkillsByTheirInfluences) {
 }
 
 TEST_F(Fighters, AHerosPhysicalSkillNeedsAWeaponOfItsKind) {
-    SetScene(kBattle);
+    SetScene(snBattle);
     Attribute(2).AttributeType = 1;
     TZavSkillItem& sword = Skill(1);
     sword.ResizeAttributeFlags(2);
@@ -800,26 +796,26 @@ TEST_P(SkillScenes, DecideWhereASkillMayBeUsed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fighters, SkillScenes,
-    ::testing::Values(SceneCase{"MenuHealOnAnAlly", kMenu, 0, 3, "H", 0, 0, 0, 0, true},
-                      SceneCase{"MenuSPOnTheUser", kMenu, 0, 2, "P", 0, 0, 0, 0, true},
-                      SceneCase{"MenuCureOfALastingCondition", kMenu, 0, 4, "", 1, 0, 0, 0, true},
-                      SceneCase{"MenuCureOfABattleCondition", kMenu, 0, 4, "", 0, 1, 0, 0, false},
-                      SceneCase{"MenuHealOnAnEnemy", kMenu, 0, 0, "H", 0, 0, 0, 0, false},
-                      SceneCase{"MenuSwitchOnTheField", kMenu, 3, 0, "", 0, 0, 1, 0, true},
-                      SceneCase{"MenuSwitchOnlyInBattle", kMenu, 3, 0, "", 0, 0, 0, 1, false},
-                      SceneCase{"MenuTeleportWithoutDestinations", kMenu, 1, 0, "", 0, 0, 1, 1,
+    ::testing::Values(SceneCase{"MenuHealOnAnAlly", snMenu, 0, 3, "H", 0, 0, 0, 0, true},
+                      SceneCase{"MenuSPOnTheUser", snMenu, 0, 2, "P", 0, 0, 0, 0, true},
+                      SceneCase{"MenuCureOfALastingCondition", snMenu, 0, 4, "", 1, 0, 0, 0, true},
+                      SceneCase{"MenuCureOfABattleCondition", snMenu, 0, 4, "", 0, 1, 0, 0, false},
+                      SceneCase{"MenuHealOnAnEnemy", snMenu, 0, 0, "H", 0, 0, 0, 0, false},
+                      SceneCase{"MenuSwitchOnTheField", snMenu, 3, 0, "", 0, 0, 1, 0, true},
+                      SceneCase{"MenuSwitchOnlyInBattle", snMenu, 3, 0, "", 0, 0, 0, 1, false},
+                      SceneCase{"MenuTeleportWithoutDestinations", snMenu, 1, 0, "", 0, 0, 1, 1,
                                 false},
-                      SceneCase{"MenuEscapeWithoutATarget", kMenu, 2, 0, "", 0, 0, 1, 1, false},
-                      SceneCase{"BattleAnyNormalSkill", kBattle, 0, 0, "", 0, 0, 0, 0, true},
-                      SceneCase{"BattleSwitchInBattle", kBattle, 3, 0, "", 0, 0, 0, 1, true},
-                      SceneCase{"BattleSwitchOnlyOnTheField", kBattle, 3, 0, "", 0, 0, 1, 0, false},
-                      SceneCase{"BattleTeleport", kBattle, 1, 0, "", 0, 0, 1, 1, false},
-                      SceneCase{"FieldNever", kField, 0, 3, "H", 0, 0, 1, 1, false},
+                      SceneCase{"MenuEscapeWithoutATarget", snMenu, 2, 0, "", 0, 0, 1, 1, false},
+                      SceneCase{"BattleAnyNormalSkill", snBattle, 0, 0, "", 0, 0, 0, 0, true},
+                      SceneCase{"BattleSwitchInBattle", snBattle, 3, 0, "", 0, 0, 0, 1, true},
+                      SceneCase{"BattleSwitchOnlyOnTheField", snBattle, 3, 0, "", 0, 0, 1, 0, false},
+                      SceneCase{"BattleTeleport", snBattle, 1, 0, "", 0, 0, 1, 1, false},
+                      SceneCase{"FieldNever", snField, 0, 3, "H", 0, 0, 1, 1, false},
                       SceneCase{"ShopNever", 3, 3, 3, "H", 0, 0, 1, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fighters, InTheMenuTeleportAndEscapeNeedTheirPermissionAndAPlaceToGo) {
-    SetScene(kMenu);
+    SetScene(snMenu);
     Skill(1).SkillType = 1;
     Skill(2).SkillType = 2;
     EXPECT_FALSE(a.CanUseSkill(1));

@@ -86,12 +86,7 @@ class BadBmpTest : public ::testing::TestWithParam<BadBmp> {};
 
 TEST_P(BadBmpTest, IsRefused) {
     const BadBmp& c = GetParam();
-    try {
-        Read(c.bytes);
-        FAIL() << c.name << " loaded";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, c.message) << c.name;
-    }
+    EXPECT_EQ(testing_support::Raised([&] { Read(c.bytes); }), c.message) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,12 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBmp{"run-length data without an end", Bmp(4, 4, 8, 1, 0, "\x02\x01"),
                "Stream read error"},
         BadBmp{"header cut short", Bmp(4, 4, 8, 0, 0, "").substr(0, 30), "Stream read error"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return testing_support::CaseName(info.param.name); });
 
 TEST(BmpTest, AnEmptyPictureOfAnyDepthIsEmpty) {
     EXPECT_TRUE(Read(Bmp(0, 3, 24, 0, 0, "")).Empty());

@@ -144,10 +144,7 @@ TEST(HeadlessMovie, AMovieFilePlaysForItsOwnLengthOnTheVirtualClock) {
     EXPECT_THROW(draw.PlayMovie((dir / "none.avi").string(), 0, 0, 64, 48), EDirectShowError);
     const std::string text = (dir / "note.avi").string();
     dir.Write("note.avi", "not a movie at all");
-    try {
-        draw.PlayMovie(text, 0, 0, 64, 48);
-        FAIL();
-    } catch (const EDirectShowError& e) {
-        EXPECT_EQ(e.Message, "DirectShow Error(VFW_E_UNKNOWN_FILE_TYPE)");
-    }
+    EXPECT_EQ(
+        testing_support::Raised<EDirectShowError>([&] { draw.PlayMovie(text, 0, 0, 64, 48); }),
+        "DirectShow Error(VFW_E_UNKNOWN_FILE_TYPE)");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -141,12 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 31, 0, 16},
                      70,
                      Rgb565(9, 28, 2)}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return testing_support::CaseName(info.param.name); });
 
 TEST(ColorControlTest, SettersRebuildOnlyWhenAskedAndWhenSomethingChanged) {
     TOrvaneSheet sheet;
@@ -343,12 +337,11 @@ TEST_P(SheetLoadFailureTest, RaisesOnlyWhenAskedAndLeavesTheSheetCleared) {
         c.bytes.empty() ? (dir / "missing.png").string() : dir.Write("bad.png", c.bytes).string();
     TOrvaneSheet sheet;
     MakePatternSheet(sheet);
-    try {
-        sheet.LoadFromFile(path, true);
-        FAIL() << c.name << " loaded";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message.substr(0, std::strlen(c.message)), c.message) << c.name;
-    }
+    EXPECT_EQ(testing_support::Raised([&] {
+                  sheet.LoadFromFile(path, true);
+              }).substr(0, std::strlen(c.message)),
+              c.message)
+        << c.name;
     MakePatternSheet(sheet);
     sheet.LoadFromFile(path, false);
     EXPECT_EQ(sheet.GetWidth(), 16) << "the size is kept";

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include "OrvaneXyz.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -103,12 +104,7 @@ class BadXyzTest : public ::testing::TestWithParam<BadXyz> {};
 
 TEST_P(BadXyzTest, IsRefused) {
     const BadXyz& c = GetParam();
-    try {
-        Read(c.bytes);
-        FAIL() << c.name << " loaded";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, c.message) << c.name;
-    }
+    EXPECT_EQ(testing_support::Raised([&] { Read(c.bytes); }), c.message) << c.name;
 }
 
 const std::string kGood = Xyz(4, 2, std::string(776, '\1'));
@@ -124,12 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadXyz{"more data than the picture", Xyz(4, 2, std::string(900, '\1')), "Zlib Error"},
         BadXyz{"not zlib data", std::string("XYZ1\x04\x00\x02\x00garbage!", 16), "Zlib Error"},
         BadXyz{"65535 by 65535", Xyz(65535, 65535, ""), "Invalid XYZ Image"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return testing_support::CaseName(info.param.name); });
 
 TEST(XyzTest, WritesOnlyEightBitImages) {
     TBitmap image;

@@ -246,12 +246,7 @@ class BadPngTest : public ::testing::TestWithParam<BadPng> {};
 
 TEST_P(BadPngTest, IsRefused) {
     const BadPng& c = GetParam();
-    try {
-        Read(c.png);
-        FAIL() << c.name << " loaded";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, c.message) << c.name;
-    }
+    EXPECT_EQ(testing_support::Raised([&] { Read(c.png); }), c.message) << c.name;
 }
 
 std::string Minimal(const std::string& header, const std::string& raw = std::string(3, '\0')) {
@@ -307,10 +302,7 @@ const std::vector<BadPng> kBadPngs = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadPngTest, ::testing::ValuesIn(kBadPngs), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
+    return testing_support::CaseName(info.param.name);
 });
 
 TEST(PngTest, DataPastTheLastRowAreIgnored) {

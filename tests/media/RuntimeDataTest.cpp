@@ -6,25 +6,16 @@
 #include "Exception.h"
 #include "HelperUtils.h"
 #include "IniFile.h"
+#include "RuntimeFolders.h"
 #include "TestSupport.h"
 
 using testing_support::TempDir;
 
 namespace {
 
-// A game folder and a per-user settings folder of their own.
-struct FolderFixture : ::testing::Test {
-    TempDir game, config, package;
-    FolderFixture() {
-        GameFolder = game.Path().string() + "/";
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        InitRuntimeData();
-    }
-    ~FolderFixture() override {
-        FinalizeRuntimeData();
-        GameFolder.clear();
-        unsetenv("XDG_CONFIG_HOME");
-    }
+// A game folder, a per-user settings folder and a package folder of their own.
+struct FolderFixture : ::testing::Test, testing_support::RuntimeFolders {
+    TempDir package;
     void SetPackage(const std::string& value) {
         TIniFile settings(config.Path().string() + "/Brevant/Velmora.ini");
         settings.WriteString("Velmora", "RuntimePackagePath", value);
@@ -117,13 +108,8 @@ TEST_F(FolderFixture, GameFilesAreReadWholeFromTheGameAndPackageFoldersOnly) {
     EXPECT_EQ(ReadGameFile(inPackage).Bytes, "MThd");
     std::filesystem::create_symlink(outside.Write("secret.avi", "RIFF").string(), game / "intro.avi");
     const std::string link = (game / "intro.avi").string();
-    for (const std::string& path : {link, (game / "missing.qor").string(), game.Path().string()}) {
-        try {
-            ReadGameFile(path);
-            ADD_FAILURE() << path;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message, "Cannot open file \"" + path + "\"");
-        }
-    }
+    for (const std::string& path : {link, (game / "missing.qor").string(), game.Path().string()})
+        EXPECT_EQ(testing_support::Raised([&] { ReadGameFile(path); }),
+                  "Cannot open file \"" + path + "\"");
     EXPECT_FALSE(IsRiffFile(link));
 }

@@ -1,10 +1,8 @@
 // The file layer: the one confinement check, reading, the atomic writer and warnings.
 #include "Files.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "HeadlessPlatform.h"
@@ -142,15 +140,9 @@ TEST_F(Writes, AFailureLeavesTheOldFileAndNoTemporaryFileAndSaysWhy) {
 
 TEST_F(Writes, AWriteThatFailsPartWayLeavesTheOldFile) {
     // Files may grow to 4096 bytes: the first write stops there, the next one fails.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const auto failure = platform::WriteFileAtomically(target, std::string(100000, 's'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::optional<platform::WriteFailure> failure;
+    testing_support::WithFileSizeLimit(
+        4096, [&] { failure = platform::WriteFileAtomically(target, std::string(100000, 's')); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Text(), "Cannot write \"" + target + "\": File too large");
     EXPECT_EQ(testing_support::ReadFileBytes(target), "the old save");

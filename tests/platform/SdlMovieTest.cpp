@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "ScreenShot.h"
 #include "SdlPlatform.h"
 #include "TestSupport.h"
 
@@ -28,12 +29,7 @@ TEST(SdlMovie, PlaysOverThePictureInItsRectangleUntilItEnds) {
     player->SetRect(Bounds(100, 100, 128, 96));
     player->Run();
     EXPECT_EQ(player->WaitForEvent(300), platform::kMovieNoEvent);
-    const std::string shot = (dir / "shot.png").string(), raw = (dir / "shot.rgb").string();
-    ASSERT_EQ(std::system(("import -window root '" + shot + "' && convert '" + shot +
-                           "' -crop 640x480+0+0 -depth 8 'rgb:" + raw + "'")
-                              .c_str()),
-              0);
-    const std::string pixels = testing_support::ReadFileBytes(raw);
+    const std::string pixels = ScreenPixels();
     ASSERT_EQ(pixels.size(), 640u * 480u * 3u);
     const auto at = [&](int x, int y, int c) { return static_cast<uint8_t>(pixels[(y * 640 + x) * 3 + c]); };
     EXPECT_GT(at(160, 140, 0), 200); // the movie, red

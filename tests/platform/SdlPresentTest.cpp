@@ -1,11 +1,10 @@
 // Runs only with a display (the end-to-end tests start it under a virtual one).
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "ScreenShot.h"
 #include "SdlPlatform.h"
-#include "TestSupport.h"
 
 TEST(SdlPresent, TheBoardIsScaledByNearestPixelWithoutSmoothing) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -23,13 +22,7 @@ TEST(SdlPresent, TheBoardIsScaledByNearestPixelWithoutSmoothing) {
         sdl.Present(board.data(), 320, 240, 640, Rect(0, 0, 640, 480));
         sdl.Sleep(20);
     }
-    testing_support::TempDir dir;
-    const std::string shot = (dir / "shot.png").string(), raw = (dir / "shot.rgb").string();
-    ASSERT_EQ(std::system(("import -window root '" + shot + "' && convert '" + shot +
-                           "' -crop 640x480+0+0 -depth 8 'rgb:" + raw + "'")
-                              .c_str()),
-              0);
-    const std::string pixels = testing_support::ReadFileBytes(raw);
+    const std::string pixels = ScreenPixels();
     ASSERT_EQ(pixels.size(), 640u * 480u * 3u);
     int wrong = 0;
     for (int y = 0; y < 480; ++y)

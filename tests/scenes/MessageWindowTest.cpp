@@ -480,7 +480,7 @@ TEST_F(Messages, TheTransparentOptionLeavesOnlyTextCursorAndFaceInTheField) {
     EXPECT_TRUE(window.ComposedSheet.Transparent);
 
     ZavgSystem->MessageOptions.Transparent = 1;
-    ZavgSystem->SceneRequest = 2;
+    ZavgSystem->SceneRequest = snBattle;
     TZavMessageWindow battle{*ZavgSystem};
     battle.BeginMessage();
     EXPECT_FALSE(battle.ComposedSheet.Transparent);
@@ -556,7 +556,7 @@ TEST_F(Messages, CloseIsAnimatedButInTheBattleTheWindowGoesAtOnce) {
     // The closing window shows its skin without the text.
     EXPECT_TRUE(window.ContentsSheet.IsRectEmpty(window.ContentsSheet.BoundsRect()));
 
-    ZavgSystem->SceneRequest = 2;
+    ZavgSystem->SceneRequest = snBattle;
     Begin(window, {"ab"});
     window.Close();
     EXPECT_FALSE(window.IsShown());
@@ -606,7 +606,7 @@ TEST_F(Messages, TheGoldCodeOpensTheGoldWindowAwayFromTheMessageInTheFieldOnly) 
     Begin(second, {"ab", "\\$cd"});
     EXPECT_FALSE(second.GoldWindow.IsShown());
 
-    ZavgSystem->SceneRequest = 2;
+    ZavgSystem->SceneRequest = snBattle;
     TZavMessageWindow battle{*ZavgSystem};
     Begin(battle, {"\\$Buy?"});
     TypeAll(battle);

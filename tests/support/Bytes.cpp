@@ -75,6 +75,10 @@ std::string ToHex(std::span<const uint8_t> bytes) {
     return out;
 }
 
+std::string ToString(std::span<const uint8_t> bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
 Bytes operator+(Bytes first, const Bytes& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;

@@ -25,6 +25,8 @@ Bytes Hex(std::string_view hex);
 Bytes Text(std::string_view text);
 // "0B 5A 61".
 std::string ToHex(std::span<const uint8_t> bytes);
+// The bytes as a string, as a file written by a test holds them.
+std::string ToString(std::span<const uint8_t> bytes);
 
 Bytes operator+(Bytes first, const Bytes& second);
 

@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cctype>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include "Exception.h"
 
@@ -49,19 +52,35 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
     return path;
 }
 
+std::string CaseName(std::string description) {
+    for (char& c : description)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return description;
+}
+
 std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string RaisedMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message;
-    }
-    return "no exception";
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& action) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    // The write then fails with EFBIG instead of the signal ending the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    struct Restore {
+        rlimit limit;
+        void (*handler)(int);
+        ~Restore() {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, handler);
+        }
+    } restore{old, oldHandler};
+    action();
 }
 
 } // namespace testing_support

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "Exception.h"
 
 namespace testing_support {
 
@@ -32,7 +35,23 @@ private:
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// The message of the Exception that Action raises, or "no exception".
-std::string RaisedMessage(const std::function<void()>& action);
+// A case's description as a test name: every character but a letter or a
+// digit becomes '_'.
+std::string CaseName(std::string description);
+
+// The message of the exception of class E that Action raises, or "no
+// exception". One of another class is not caught, so the test fails on it.
+template <class E = Exception> std::string Raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const E& error) {
+        return error.Message;
+    }
+    return "no exception";
+}
+
+// Runs Action while no file of this process may grow past Bytes: a write past
+// it fails part-way with "File too large", as on a full disk.
+void WithFileSizeLimit(uint64_t bytes, const std::function<void()>& action);
 
 } // namespace testing_support

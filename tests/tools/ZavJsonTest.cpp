@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "DataBaseObj.h"
+#include "Bytes.h"
 #include "JsonValue.h"
 #include "TestSupport.h"
 #include "ZD_Map.h"
@@ -187,13 +188,15 @@ TEST(ZavJson, EscapesTextAndShowsBytesThatDoNotConvert) {
 TEST(ZavJson, FilesItCannotReadEndWithAMessageAndStatusOne) {
     TempDir folder;
     folder.Write("short.zdb", "\x0BZavDataBase\x0B\x05\x01");
-    folder.Write("other.bin", "\x0BZavSaveData");
+    folder.Write("other.bin", "\x0BZavSomeData");
+    // A save is read within its game, and this folder holds none.
+    folder.Write("Save01.zsd", "\x0BZavSaveData");
     folder.Write("short.zmt", "\x0AZavMapTree\x01\x01");
     folder.Write("short.qor", "\x0AZavMapUnit\x02\x05");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"absent.zdb", "Cannot open file"},          {"short.zdb", "Stream read error"},
         {"short.zmt", "Stream read error"},          {"short.qor", "Stream read error"},
-        {"other.bin", "is no file this tool knows"},
+        {"other.bin", "is no file this tool knows"}, {"Save01.zsd", "Cannot open file"},
     };
     for (const auto& [name, message] : cases) {
         const ToolRun run = RunTool("zav_json", (folder / name).string(), folder);
@@ -315,4 +318,51 @@ TEST(ZavJson, RouteCommandsShowTheOperandsTheyTake) {
             R"({"Code": 35, "SoundName": "Step", "Volume": 90, "Tempo": 110, "Balance": 40})"),
         std::string::npos);
     EXPECT_EQ(ParseJson(run.out)["SaveCount"].number, 1);
+}
+
+TEST(ZavJson, PrintsASaveAsItsGameLoadsIt) {
+    using namespace testing_support;
+    TempDir folder;
+    const std::string game = (folder.Path() / "game").string();
+    ASSERT_EQ(RunTool("build_sample_game", game, folder).exitCode, 0);
+    const auto chunk = [](int32_t id, const Bytes& body) {
+        return CompactInt(id) + CompactInt(static_cast<int32_t>(body.size())) + body;
+    };
+    const Bytes save = CompactString("ZavSaveData") +
+                       chunk(100, ChunkList().Double(1, 40000.25).String(11, "Alex").Int(12, 3)) +
+                       chunk(101, ChunkList().Int(31, 3).Raw(32, Hex("00 01 00"))) +
+                       chunk(104, ChunkList().Int(11, 1).Int(12, 4).Int(13, 6));
+    const std::string bytes(save.begin(), save.end());
+    folder.Write("game/Save03.zsd", bytes);
+    // A save kept apart from its game names the game folder.
+    folder.Write("elsewhere/Save03.zsd", bytes);
+
+    const ToolRun beside = RunTool("zav_json", game + "/Save03.zsd", folder);
+    ASSERT_EQ(beside.exitCode, 0) << beside.err;
+    // Two arguments through the one the runner quotes.
+    const ToolRun apart =
+        RunTool("zav_json", (folder / "elsewhere/Save03.zsd").string() + "' '" + game, folder);
+    ASSERT_EQ(apart.exitCode, 0) << apart.err;
+    EXPECT_EQ(apart.out, beside.out);
+
+    const JsonValue json = ParseJson(beside.out);
+    EXPECT_EQ(json["Header"].text, "ZavSaveData");
+    std::vector<std::string> names;
+    for (const auto& member : json.members) names.push_back(member.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"Header", "SaveHeader", "System", "Screen", "Picture",
+                                               "Party", "Boat", "Ship", "Airship", "Player",
+                                               "PartyInfo", "Teleport", "Map", "Panorama",
+                                               "Scripter", "CommonEvent"}));
+    EXPECT_EQ(json["SaveHeader"]["SaveTime"].number, 40000.25);
+    EXPECT_EQ(json["SaveHeader"]["LeaderName"].text, "Alex");
+    EXPECT_EQ(json["SaveHeader"]["LeaderLevel"].number, 3);
+    EXPECT_EQ(json["System"]["SwitchArray"].items.size(), 3u);
+    EXPECT_EQ(json["System"]["SwitchArray"][1].number, 1);
+    EXPECT_EQ(json["Party"]["MapId"].number, 1);
+    EXPECT_EQ(json["Party"]["X"].number, 4);
+    EXPECT_EQ(json["Party"]["Y"].number, 6);
+    // What the file lacks prints as a loaded game has it: reset.
+    EXPECT_EQ(json["Boat"]["MapId"].number, 0);
+    // Every hero of the game's database.
+    EXPECT_EQ(json["Player"].items.size(), 2u);
 }

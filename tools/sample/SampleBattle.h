@@ -208,6 +208,7 @@ inline void AddSparringKnight(TZavMap& village) {
     TZavEventPageItem& knight = AddEvent(village, "Knight", 11, 12).Pages.ById(1);
     knight.CharSetName = "People";
     knight.CharSetIndex = 2;
+    knight.Priority = 1; // on the party's level: spoken to from the next cell
     knight.SetScript(Script({
         Line(kShowMessage, 0, "Care for a practice fight?"),
         // Troop 1, the backdrop named here, escape goes on, defeat goes on.

@@ -1,9 +1,10 @@
 #pragma once
 
-// The sample game's database records other than the world's: conditions,
-// attributes, heroes, skills, items, monsters, troops, animations, the
+// The sample game's database records other than the world's and the
+// enemies': conditions, attributes, heroes, skills, items, animations, the
 // vocabulary, the system record, switches, variables and common events. The
-// world's chipset and terrains are in SampleWorld.h.
+// world's chipset and terrains are in SampleWorld.h, the monsters and troops
+// in SampleEnemies.h.
 
 #include <string>
 
@@ -13,8 +14,6 @@
 #include "ZD_Attrib.h"
 #include "ZD_CmnEvent.h"
 #include "ZD_Item.h"
-#include "ZD_MonGroup.h"
-#include "ZD_Monster.h"
 #include "ZD_Player.h"
 #include "ZD_Skill.h"
 #include "ZD_Status.h"
@@ -153,62 +152,6 @@ inline void AddItems() {
     antidote.ResizeConditionFlags(DbStatus->Count());
     antidote.ConditionFlags.Bytes[1] = 1;
 }
-
-inline void AddMonsters() {
-    TZavDataBase::ResetTable(*DbMonster, 2);
-    TZavMonsterItem& slime = DbMonster->ById(1);
-    slime.Name = "Slime";
-    slime.GraphicName = "Slime";
-    slime.MaxHP = 30;
-    slime.RewardExp = 5;
-    slime.RewardGold = 8;
-    slime.DropItem = 3;
-    slime.DropChance = 25;
-    TZavMonsterItem& bat = DbMonster->ById(2);
-    bat.Name = "Bat";
-    bat.GraphicName = "Bat";
-    bat.Hue = 120;
-    bat.MaxHP = 22;
-    bat.Agility = 25;
-    bat.RewardExp = 7;
-    bat.RewardGold = 5;
-    TZavMonsterActItem& bite = bat.Actions.Append();
-    bite.ActionKind = 1;
-    bite.SkillId = 2;
-    bite.ConditionType = 2; // every second turn
-    bite.ConditionA = 2;
-    bite.Rating = 40;
-    bat.ResizeConditionRanks(DbStatus->Count());
-    bat.ConditionRanks.Bytes[2] = 4; // never sleeps
-}
-
-inline void AddTroops() {
-    TZavDataBase::ResetTable(*DbMonGroup, 2);
-    TZavMonGroupItem& slimes = DbMonGroup->ById(1);
-    slimes.Name = "Slime x2";
-    for (int32_t id = 1; id <= 2; ++id) {
-        TZavMonGroupMonsterItem& member = slimes.Members.GetOrCreate(id);
-        member.X = 100 + 80 * (id - 1);
-        member.Y = 100;
-    }
-    TZavBattleEventPageItem& taunt = slimes.Pages.GetOrCreate(1);
-    taunt.Trigger.Flags = TZavBattleEventTrigger::kTurn;
-    taunt.Trigger.TurnStart = 1;
-    taunt.SetScript(Script({Line(kShowMessage, 0, "The slimes wobble at you.")}));
-    TZavMonGroupItem& mixed = DbMonGroup->ById(2);
-    mixed.Name = "Slime and Bat";
-    TZavMonGroupMonsterItem& slime = mixed.Members.GetOrCreate(1);
-    slime.X = 110;
-    slime.Y = 110;
-    TZavMonGroupMonsterItem& bat = mixed.Members.GetOrCreate(2);
-    bat.MonsterId = 2;
-    bat.X = 200;
-    bat.Y = 80;
-    bat.Hidden = 1;
-    mixed.Terrains.Resize(2);
-    mixed.Terrains.Bytes[1] = 0; // not met in the forest
-}
-
 
 inline void AddAnimations() {
     TZavDataBase::ResetTable(*DbAnimation, 2);

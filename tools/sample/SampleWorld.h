@@ -12,7 +12,7 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (8, 3), (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (16, 12)
+//   village (map 1): (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (16, 12)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 3), (26, 8)
 //   house (map 3):   (2, 2), (7, 2), (2, 5)
 
@@ -21,6 +21,7 @@
 
 #include "DataBaseObj.h"
 #include "SampleBattle.h"
+#include "SampleSave.h"
 #include "SampleScript.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -173,7 +174,7 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
 
     AddSparringKnight(map);
-
+    AddSavePoint(map);
     SaveMap(map, folder);
 }
 
