@@ -5,7 +5,7 @@
 // test updates the characters in its way.
 #include <benchmark/benchmark.h>
 
-#include "GameObjects.h"
+#include "GameContext.h"
 #include "RunTime.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -42,7 +42,7 @@ public:
             page.MoveSpeed = 4;
             page.Priority = 1;
         }
-        ZavgParty->SetPosition(1, width - 1, height - 1);
+        ZavgParty->TZavgCharacter::SetPosition(1, width - 1, height - 1);
         ZavgMap->ChipSetRecord = &DbChipSet->ById(1);
         for (int32_t i = 0; i < map_.Events.Count(); ++i)
             ZavgMap->Events.GetOrCreate(map_.Events.ItemAt(i)->Id);
@@ -57,7 +57,8 @@ public:
     }
 
 private:
-    TZavgGameObjects objects_;
+    // The whole context: the party asks the scenes link whether a message is shown.
+    TZavGameContext context_;
 };
 
 void RunWalkers(benchmark::State& state, int32_t width, int32_t height) {

@@ -50,7 +50,7 @@ struct TWorld {
         }
         map.Events.ById(3).Pages.ById(1).Trigger = 4;
         map.ChipSetGraphic.SetChipSet(&DbChipSet->ById(1));
-        ZavgParty->SetPosition(1, 5, 5);
+        ZavgParty->TZavgCharacter::SetPosition(1, 5, 5);
         draw->Board = std::make_unique<TOrvaneBoard>();
         draw->Board->SetSize(320, 240);
     }
@@ -72,7 +72,7 @@ void RunFrames(TZavgMap& state) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TWorld world;
     ZavgParty->MapStamp = world.map.SaveCount;
-    ZavgParty->SetPosition(1, 5, 5);
+    ZavgParty->TZavgCharacter::SetPosition(1, 5, 5);
     ZavgParty->CancelMoveRoute();
     ZavgSystem->ResizeSwitches(0);
     ZavgSystem->ResizeVariables(0);

@@ -19,6 +19,7 @@
 #include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
+#include "sample/SampleShop.h"
 #include "sample/SampleWorld.h"
 #include "sample/SystemSkin.h"
 
@@ -49,6 +50,7 @@ void WriteDataBase(const fs::path& folder) {
     FillSystem();
     FillBattleRecords();
     AddSwitchesAndVariables();
+    AddShopRecords();
     AddCommonEvents();
     TByteWriter image;
     db.SaveToStream(image);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Exception.h"
 #include "Files.h"
 #include "Platform.h"
 #include "ReadError.h"
 #include "RuntimeData.h"
+#include "ZD_MapTree.h"
 #include "ZGD_ScriptLinks.h"
 
 TSingleton<TZavgSaveHeader> ZavgSaveHeader;
@@ -108,6 +110,15 @@ void TZavgSaveData::ResetAll() {
     ZavgCommonEvent->Reset();
     ZavgMonster->Reset();
     ZavgBattleScripter->Reset();
+}
+
+void TZavgSaveData::NewGame() {
+    ResetAll();
+    const TZavMapStartPosition& start = MapTree->StartPosition;
+    if (start.PartyMapId == 0) throw Exception("Create Start Party Position");
+    TZavgSceneLink& field = SceneLink();
+    field.SetTeleport(start.PartyMapId, start.PartyX, start.PartyY);
+    field.DoTeleport();
 }
 
 // ---------------------------------------------------------------- save files

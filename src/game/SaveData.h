@@ -80,6 +80,10 @@ public:
     TZavgSaveData& operator=(const TZavgSaveData&) = delete;
 
     void ResetAll();
+    // Everything reset, then the party teleported to the map tree's start
+    // position ("Create Start Party Position" when it has none); the screen
+    // is black, so the move shows no transition.
+    void NewGame();
 
     // The saved singletons by chunk id, 100 to 114.
     std::array<TZavgSaveChunk, kChunkCount> Chunks();

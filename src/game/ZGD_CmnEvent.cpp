@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "ZD_CmnEvent.h"
 #include "ZD_System.h"
+#include "ZGD_Party.h"
 #include "ZGD_System.h"
 
 TSingleton<TZavgCommonEvent> ZavgCommonEvent;
@@ -10,13 +11,6 @@ TSingleton<TZavgCommonEvent> ZavgCommonEvent;
 namespace {
 
 int32_t DataBaseCount() { return DbCommonEvent->Count(); }
-
-// The database's save counter that the party kept when the game was saved.
-int32_t SavedDataBaseStamp() {
-    // Seam: the party's DataBaseStamp, once the party character keeps it; until
-    // then a save is taken as made with the database now loaded.
-    return DbSystem->SaveCount;
-}
 
 } // namespace
 
@@ -51,7 +45,8 @@ void TZavgCommonEvent::CreateMissing() {
 }
 
 void TZavgCommonEvent::LoadFromStream(TByteReader& stream) {
-    if (DbSystem && SavedDataBaseStamp() == DbSystem->SaveCount) TCatalog::LoadFromStream(stream);
+    // The states of a database edited since the save would not fit it.
+    if (DbSystem && ZavgParty->DataBaseStamp == DbSystem->SaveCount) TCatalog::LoadFromStream(stream);
     CreateMissing();
 }
 

@@ -7,6 +7,7 @@
 #include "ZD_ChipSet.h"
 #include "ZGD_Character.h"
 #include "ZGD_Map.h"
+#include "ZGD_Party.h"
 #include "ZGD_Picture.h"
 #include "ZGD_Screen.h"
 #include "ZGD_ScriptLinks.h"
@@ -19,30 +20,6 @@ namespace {
 using Line = TZavEventScriptLine;
 using Scripter = TZavgBaseScripter;
 using Frame = TZavgScriptData;
-
-// ---------------------------------------------------------------- the party's vehicle and camera
-
-// Seam: the party's own unit adds RiddenVehicle, CameraFollows, BoardOrLeave,
-// StartPan, ReturnPan and PanFrames to TZavgParty; each function here then
-// becomes the one use of the member it names. Until then the party rides
-// nothing and its camera neither locks nor pans.
-
-// TZavgParty.RiddenVehicle: 0 none, 1 boat, 2 ship, 3 airship.
-int32_t RiddenVehicle() {
-    return 0;
-}
-// TZavgParty.CameraFollows := follows.
-void SetCameraFollows(bool) {}
-// TZavgParty.BoardOrLeave.
-void BoardOrLeave() {}
-// TZavgParty.StartPan (direction, distance, speed).
-void StartPan(int32_t, int32_t, int32_t) {}
-// TZavgParty.ReturnPan (speed).
-void ReturnPan(int32_t) {}
-// TZavgParty.PanFrames.
-int32_t PanFrames() {
-    return 0;
-}
 
 // ---------------------------------------------------------------- parameters
 
@@ -119,7 +96,7 @@ void CmdStorePosition(Scripter& scripter, Frame& frame, const Line& line) {
 }
 
 void CmdRideVehicle(Scripter&, Frame&, const Line&) {
-    BoardOrLeave();
+    ZavgParty->BoardOrLeave();
 }
 
 void CmdSetVehiclePosition(Scripter& scripter, Frame& frame, const Line& line) {
@@ -127,7 +104,7 @@ void CmdSetVehiclePosition(Scripter& scripter, Frame& frame, const Line& line) {
     if (vehicle < 0 || vehicle > 2) return;
     // The vehicle being ridden goes where the party goes.
     const int32_t target =
-        RiddenVehicle() == vehicle + 1 ? Scripter::TargetParty : Scripter::TargetVehicle1 + vehicle;
+        ZavgParty->RiddenVehicle == vehicle + 1 ? Scripter::TargetParty : Scripter::TargetVehicle1 + vehicle;
     const Position at(line, 1);
     scripter.FindCharacter(frame, target).SetPosition(at[2], at[3], at[4]);
 }
@@ -199,25 +176,26 @@ void CmdShakeScreen(Scripter& scripter, Frame&, const Line& line) {
 }
 
 void CmdPanScreen(Scripter& scripter, Frame&, const Line& line) {
+    TZavgParty& party = *ZavgParty;
     const int32_t operation = line.Param(0);
     switch (operation) {
     case 0:
-        SetCameraFollows(false);
+        party.CameraFollows = 0;
         break; // the view stays where it is
     case 1:
-        SetCameraFollows(true);
+        party.CameraFollows = 1;
         break;
     case 2:
-        StartPan(line.Param(1), line.Param(2), line.Param(3));
+        party.StartPan(line.Param(1), line.Param(2), line.Param(3));
         break;
     case 3:
-        ReturnPan(line.Param(3));
+        party.ReturnPan(line.Param(3));
         break;
     default:
         break;
     }
     // Only a pan waits, as long as it still needs (possibly not at all).
-    if (operation >= 2 && ByteSet(line, 4)) scripter.WaitCounter = PanFrames();
+    if (operation >= 2 && ByteSet(line, 4)) scripter.WaitCounter = party.PanFrames();
 }
 
 void CmdWeather(Scripter&, Frame&, const Line& line) {
@@ -274,7 +252,7 @@ void CmdSetMoveRoute(Scripter& scripter, Frame& frame, const Line& line) {
     int32_t target = line.Param(0);
     // A vehicle being ridden moves with the party, so the party takes its route.
     const int32_t vehicle = target - Scripter::TargetParty;
-    if (vehicle >= 1 && vehicle <= 3 && RiddenVehicle() == vehicle) target = Scripter::TargetParty;
+    if (vehicle >= 1 && vehicle <= 3 && ZavgParty->RiddenVehicle == vehicle) target = Scripter::TargetParty;
     TZavgCharacter& character = scripter.FindCharacter(frame, target);
     // The route's packed bytes, one in the low 8 bits of each parameter from 4 on.
     std::vector<uint8_t> route;

@@ -65,6 +65,11 @@ public:
     // Where the last battle wrote its result (0 victory, 1 escape, 2 defeat,
     // 3 ended); a handle that reads nothing when no battle set one.
     virtual TZavgBranchByte BattleBranchPointer() const = 0;
+    // What the next battle fights and allows, and where its result goes (a
+    // handle that writes nothing for random encounters); read at its start.
+    virtual void SetBattleParameters(int32_t troopId, const std::string& backdrop,
+                                     bool escapeAllowed, bool defeatContinues, bool firstStrike,
+                                     const TZavgBranchByte& result) = 0;
     // The backdrop: the image of this name in "Backdrop", taken by the next
     // LoadBackdrop, which loads it at once (a load error is raised).
     virtual void SetBackdropName(const std::string& name) = 0;
@@ -92,6 +97,10 @@ public:
     // The field's screen transitions (TransitionType).
     virtual void EraseScreen(uint8_t type) = 0;
     virtual void ShowScreen(uint8_t type) = 0;
+    // Hands the field over to the battle whose parameters were set.
+    virtual void BattleStart() = 0;
+    // The game is over when the party has members and none of them lives.
+    virtual void AllDeadCheck() = 0;
 };
 
 // A map event of the current map as the interpreters see it.

@@ -46,6 +46,9 @@ public:
     void SetNumberVariable(int32_t variableId) override { window_.NumberVariable = variableId; }
 
     TZavgBranchByte BattleBranchPointer() const override { return battle_.BranchPointer; }
+    void SetBattleParameters(int32_t troopId, const std::string& backdrop, bool escapeAllowed,
+                             bool defeatContinues, bool firstStrike,
+                             const TZavgBranchByte& result) override;
     void SetBackdropName(const std::string& name) override { battle_.BackdropName = name; }
     void LoadBackdrop() override { battle_.LoadBackdrop(); }
     void EndByEvent() override { battle_.EndByEvent(); }
@@ -59,6 +62,8 @@ public:
     void DoTeleport() override { field_.DoTeleport(); }
     void EraseScreen(uint8_t type) override { field_.EraseScreen(type); }
     void ShowScreen(uint8_t type) override { field_.ShowScreen(type); }
+    void BattleStart() override { field_.BattleStart(); }
+    void AllDeadCheck() override { field_.AllDeadCheck(); }
 
 private:
     TZavMessageWindow& window_;

@@ -95,7 +95,7 @@ void TZavTitleScene::Update() {
         ZavgSystem->StopMusic();
         WaitUndrawnFrames(16);
         ZavgSystem->SceneRequest = snField;
-        // Seam: TZavgSaveData.NewGame puts the party on the map tree's start position here.
+        ZavgSaveData->NewGame();
         ZavFieldScene->FadeIn(3);
         break;
     case 1: // continue

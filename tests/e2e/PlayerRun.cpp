@@ -44,6 +44,15 @@ bool RunResult::Has(const std::string& line) const {
     return false;
 }
 
+int RunResult::FrameOf(const std::string& start) const {
+    for (const auto& line : trace)
+        if (line.rfind(start, 0) == 0) {
+            const size_t first = line.find(' '), second = line.find(' ', first + 1);
+            return std::stoi(line.substr(first + 1, second - first - 1));
+        }
+    return -1;
+}
+
 fs::path BuildFolder() { return testing_support::BuildPath(""); }
 
 GameFolder::GameFolder(Player player)

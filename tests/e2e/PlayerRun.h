@@ -16,6 +16,8 @@ struct RunResult {
     // The trace lines that start with this word ("present", "scene", ...).
     std::vector<std::string> Lines(const std::string& word) const;
     bool Has(const std::string& line) const;
+    // The frame of the first trace line that starts with this text; -1 without one.
+    int FrameOf(const std::string& start) const;
 };
 
 // A folder to play in, with the player as a link named Talmor (or a copy), an

@@ -11,16 +11,6 @@ using e2e::RunResult;
 
 namespace {
 
-// The first frame at which a trace line that starts with this text appears.
-int FrameOf(const RunResult& r, const std::string& start) {
-    for (const auto& line : r.trace)
-        if (line.rfind(start, 0) == 0) {
-            const size_t first = line.find(' '), second = line.find(' ', first + 1);
-            return std::stoi(line.substr(first + 1, second - first - 1));
-        }
-    return -1;
-}
-
 struct SampleTitle : ::testing::Test {
     GameFolder game;
     SampleTitle() { game.BuildSample(); }
@@ -32,7 +22,7 @@ struct SampleTitle : ::testing::Test {
 TEST_F(SampleTitle, ShowsTheThreeLogosThenTheTitleWithItsMusicAndWindow) {
     const RunResult r = game.Run("shot 80 " + Shot("logo") + "\nshot 400 " + Shot("title") + "\nquit 400\n");
     // 20 frames of the new game, 10 before the logos, 100 for each logo.
-    EXPECT_EQ(FrameOf(r, "sound 331 CanzovoPlayMusic Music/Title.mid"), 331);
+    EXPECT_EQ(r.FrameOf("sound 331 CanzovoPlayMusic Music/Title.mid"), 331);
     EXPECT_TRUE(MatchesGoldenShot(Shot("logo"), "e2e", "title_logo1"));
     EXPECT_TRUE(MatchesGoldenShot(Shot("title"), "e2e", "title_screen"));
     EXPECT_EQ(r.exitCode, 0);
@@ -41,14 +31,14 @@ TEST_F(SampleTitle, ShowsTheThreeLogosThenTheTitleWithItsMusicAndWindow) {
 TEST_F(SampleTitle, HoldingDecisionCutsEachLogoShortAfterItsFirstTwentyFrames) {
     const RunResult r = game.Run("key 25 Return down\nkey 200 Return up\nquit 300\n");
     // Each logo: 10 frames in, 20 shown, 10 out.
-    EXPECT_EQ(FrameOf(r, "sound 151 CanzovoPlayMusic"), 151);
+    EXPECT_EQ(r.FrameOf("sound 151 CanzovoPlayMusic"), 151);
 }
 
 TEST_F(SampleTitle, TestPlayShowsNoLogosAndHideTitleNeitherPictureNorMusic) {
     const RunResult test = game.Run("quit 100", {"TestPlay"});
-    EXPECT_EQ(FrameOf(test, "sound 21 CanzovoPlayMusic"), 21);
+    EXPECT_EQ(test.FrameOf("sound 21 CanzovoPlayMusic"), 21);
     const RunResult hidden = game.Run("shot 60 " + Shot("hidden") + "\nquit 60", {"TestPlay", "HideTitle"});
-    EXPECT_EQ(FrameOf(hidden, "sound 21 CanzovoPlayMusic"), -1);
+    EXPECT_EQ(hidden.FrameOf("sound 21 CanzovoPlayMusic"), -1);
     EXPECT_TRUE(MatchesGoldenShot(Shot("hidden"), "e2e", "title_hidden"));
 }
 

@@ -112,6 +112,8 @@ protected:
         // The panorama the map tests name.
         game.Write("Panorama/Sky.png",
                    Png(16, 16, [](int, int) { return 1; }, [](int) { return TPaletteEntry{}; }));
+        // The map tree knows the maps the tests write, with nothing to inherit.
+        for (int32_t id = 1; id <= 3; ++id) MapTree->GetOrCreate(id).Reset();
         source.Reset();
         source.ChipSetId = 1;
         Resize(20, 15);
@@ -157,10 +159,11 @@ protected:
         return source.Events.ById(eventId).Pages.GetOrCreate(pageId);
     }
 
-    // Writes the map file as map 1, puts the party there and sets the map up.
+    // Writes the map file as map 1, places the party there (without the map
+    // tree's settings of a map change) and sets the map up.
     void Enter(int32_t partyX = 0, int32_t partyY = 0) {
         source.SaveToFile((game.Path() / "Map0001.qor").string());
-        party.SetPosition(1, partyX, partyY);
+        party.TZavgCharacter::SetPosition(1, partyX, partyY);
         map->SetUpMap(true);
     }
     TZavgEventItem& Event(int32_t id) { return map->Events.ById(id); }

@@ -34,6 +34,8 @@ public:
     void SetNumberDigits(int32_t) override {}
     void SetNumberVariable(int32_t) override {}
     TZavgBranchByte BattleBranchPointer() const override { return {}; }
+    void SetBattleParameters(int32_t, const std::string&, bool, bool, bool,
+                             const TZavgBranchByte&) override {}
     void SetBackdropName(const std::string&) override {}
     void LoadBackdrop() override {}
     void EndByEvent() override {}
@@ -45,6 +47,8 @@ public:
     void DoTeleport() override {}
     void EraseScreen(uint8_t) override {}
     void ShowScreen(uint8_t) override {}
+    void BattleStart() override {}
+    void AllDeadCheck() override {}
 };
 
 } // namespace testing_support

@@ -72,9 +72,7 @@ public:
         Log.push_back("do");
         if (!pending_) return;
         pending_ = false;
-        const bool otherMap = mapId_ != ZavgParty->MapId;
         ZavgParty->SetPosition(mapId_, x_, y_);
-        if (otherMap) ZavgMap->SetUpMap(true);
     }
     void EraseScreen(uint8_t type) override { Log.push_back("erase " + std::to_string(type)); }
     void ShowScreen(uint8_t type) override { Log.push_back("show " + std::to_string(type)); }
@@ -203,6 +201,18 @@ TEST_F(MapCommands, AVehicleIsPlacedByValuesOrVariablesAndAnUnknownOneNotAtAll) 
     EXPECT_EQ((std::vector{airship.MapId, airship.X, airship.Y}), (std::vector{3, 4, 5}));
     EXPECT_EQ((std::vector{ship.MapId, ship.X, ship.Y}), (std::vector{0, 0, 0}));
     EXPECT_EQ((std::vector{party.MapId, party.X, party.Y}), (std::vector{1, 2, 2}));
+}
+
+TEST_F(MapCommands, TheRiddenVehicleGoesWithThePartyAndTheRideCommandBoards) {
+    Enter(2, 2);
+    airship.SetPosition(1, 2, 2);
+    Run({{ecRideVehicle, {}}});
+    EXPECT_EQ(party.RiddenVehicle, 3);
+    EXPECT_EQ(party.InVehicle, 1);
+    airship.AscentCounter = 0; // up: the interpreter no longer waits for the rise
+    Run({{ecSetVehiclePosition, {2, 0, 1, 7, 8}}});
+    EXPECT_EQ((std::vector{party.MapId, party.X, party.Y}), (std::vector{1, 7, 8}));
+    EXPECT_EQ((std::vector{airship.MapId, airship.X, airship.Y}), (std::vector{1, 7, 8}));
 }
 
 TEST_F(MapCommands, EventsArePlacedAndSwappedOnTheCurrentMap) {
@@ -349,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"Wait", {ecWait, {3}}, 18},
         {"WaitOfNoTime", {ecWait, {0}}, 1},
         {"LockingTheCameraDoesNotWait", {ecPanScreen, {0, 0, 0, 0, 1}}, 0},
+        {"APanWaitsItsFrames", {ecPanScreen, {2, 1, 2, 4, 1}}, 16},
+        {"APanWithoutWait", {ecPanScreen, {2, 1, 2, 4, 0}}, 0},
+        {"ReturningFromNoPanWaitsNothing", {ecPanScreen, {3, 0, 0, 6, 1}}, 0},
         {"AnimationTwoFramesEach", {ecShowAnimation, {1, 10001, 1, 0}}, 20},
         {"AnimationWithoutFramesNoMinimum", {ecShowAnimation, {2, 10001, 1, 0}}, 0},
         {"AnimationWithoutWait", {ecShowAnimation, {1, 10001, 0, 0}}, 0},

@@ -78,9 +78,16 @@ protected:
         db.DecisionSound.FileName = "Decision";
         db.CancelSound.FileName = "Cancel";
         db.BuzzerSound.FileName = "Buzzer";
-        // The map state of a loaded game takes the map's chipset.
+        // The map state of a loaded game takes the map's chipset; the party
+        // stands on a map, which a loaded game sets up again.
         DbChipSet->GetOrCreate(1);
         CurrentMap->Reset();
+        MapTree->GetOrCreate(1).Reset();
+        TZavMap map(1);
+        map.Reset();
+        map.ChipSetId = 1;
+        map.SaveToFile((game.Path() / "Map0001.qor").string());
+        ZavgParty->SetPosition(1, 2, 2);
         TZavVocabulary& words = *DbVocabulary;
         words.SavePrompt = "Save to which file?";
         words.LoadPrompt = "Load which file?";

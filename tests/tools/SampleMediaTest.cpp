@@ -35,7 +35,7 @@ TEST_F(SampleMedia, WritesEveryFile) {
     for (const char* name :
          {"Title/Title.png", "GameOver/GameOver.png", "Music/Title.mid", "Music/GameOver.mid",
           "Music/Battle.mid", "Music/Victory.mid", "Music/Village.mid", "Music/Field.mid",
-          "Music/Inn.mid", "ChipSet/World.png", "CharSet/Heroes.png", "CharSet/People.png",
+          "Music/Inn.mid", "Music/Sailing.mid", "ChipSet/World.png", "CharSet/Heroes.png", "CharSet/People.png",
           "CharSet/Objects.png", "CharSet/Vehicles.png", "FaceSet/Faces.png", "Panorama/Sky.png",
           "Sound/Cursor.wav", "Sound/Decision.wav",
           "Sound/Cancel.wav", "Sound/Buzzer.wav", "Sound/BattleStart.wav"})
@@ -71,7 +71,7 @@ TEST_F(SampleMedia, WorldImagesHaveTheSizesThePlayerCuts) {
 TEST_F(SampleMedia, TunesLastBetweenTwoSecondsAndAMinute) {
     for (const char* name :
          {"Music/Title.mid", "Music/GameOver.mid", "Music/Battle.mid", "Music/Victory.mid",
-          "Music/Village.mid", "Music/Field.mid", "Music/Inn.mid"}) {
+          "Music/Village.mid", "Music/Field.mid", "Music/Inn.mid", "Music/Sailing.mid"}) {
         const soundfiles::MidiFile tune = soundfiles::MidiFile::Read(Read(name));
         const double seconds = static_cast<double>(tune.EndUnits()) /
                                static_cast<double>(tune.UnitsPerMicrosecond()) / 1e6;

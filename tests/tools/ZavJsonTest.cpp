@@ -361,8 +361,9 @@ TEST(ZavJson, PrintsASaveAsItsGameLoadsIt) {
     EXPECT_EQ(json["Party"]["MapId"].number, 1);
     EXPECT_EQ(json["Party"]["X"].number, 4);
     EXPECT_EQ(json["Party"]["Y"].number, 6);
-    // What the file lacks prints as a loaded game has it: reset.
-    EXPECT_EQ(json["Boat"]["MapId"].number, 0);
+    // What the file lacks prints as a loaded game has it: reset, the boat at
+    // its start position on the plains.
+    EXPECT_EQ(json["Boat"]["MapId"].number, 2);
     // Every hero of the game's database.
     EXPECT_EQ(json["Player"].items.size(), 2u);
 }

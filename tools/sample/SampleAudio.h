@@ -381,10 +381,26 @@ inline std::string SampleFieldMusic() {
     return song.Bytes(8 * kBar);
 }
 
-// "Inn": a lullaby of four bars on the music box, played once while the party sleeps.
+// "Sailing": four rolling bars in A minor for accordion and bass, the boat's tune.
+inline std::string SampleSailingMusic() {
+    using namespace audio;
+    Song song(108);
+    song.Channel(0, 22, 96, 64, 40); // accordion
+    song.Channel(1, 33, 90, 64, 20); // acoustic bass
+    song.Line(0, 0, kEighth, "A4/3 C5/1 E5/2 A5/2 G5/3 E5/1 C5/4 F5/3 E5/1 D5/2 C5/2 B4/2 E5/2 A4/4", 90);
+    const char* roots[4] = {"A2", "C3", "F2", "E2"};
+    for (uint32_t bar = 0; bar < 4; ++bar)
+        for (uint32_t beat = 0; beat < 4; ++beat)
+            song.Note(1, bar * kBar + beat * kTicksPerBeat, kTicksPerBeat - 40,
+                      Key(roots[bar]) + (beat % 2 ? 7 : 0), beat == 0 ? 96 : 80);
+    return song.Bytes(4 * kBar);
+}
+
+// "Inn": a lullaby of four quick bars on the music box, played once while the
+// party sleeps: the rest ends when it has played through.
 inline std::string SampleInnMusic() {
     using namespace audio;
-    Song song(72);
+    Song song(144);
     song.Channel(0, 11, 100, 64, 70); // music box
     song.Line(0, 0, kEighth, "E5/2 G5/2 C6/4 B5/2 G5/2 D5/4 F5/2 A5/2 G5/2 E5/2 C5/8", 80);
     return song.Bytes(4 * kBar);

@@ -300,6 +300,7 @@ inline void FillSystem() {
     s.BattleMusic.FileName = "Battle";
     s.VictoryMusic.FileName = "Victory";
     s.InnMusic.FileName = "Inn";
+    s.BoatMusic.FileName = "Sailing";
     s.GameOverMusic.FileName = "GameOver";
     s.GameOverMusic.FadeIn = 1000;
     s.CursorSound.FileName = "Cursor";

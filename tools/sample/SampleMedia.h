@@ -38,6 +38,7 @@ inline void WriteSampleMedia(const std::filesystem::path& folder) {
     WriteMediaFile(folder / "Music" / "Village.mid", SampleVillageMusic());
     WriteMediaFile(folder / "Music" / "Field.mid", SampleFieldMusic());
     WriteMediaFile(folder / "Music" / "Inn.mid", SampleInnMusic());
+    WriteMediaFile(folder / "Music" / "Sailing.mid", SampleSailingMusic());
     WriteMediaFile(folder / "ChipSet" / "World.png", PngBytes(SampleChipSet()));
     WriteMediaFile(folder / "CharSet" / "Heroes.png", PngBytes(SampleHeroCharSet()));
     WriteMediaFile(folder / "CharSet" / "People.png", PngBytes(SamplePeopleCharSet()));

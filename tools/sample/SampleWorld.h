@@ -13,8 +13,10 @@
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
 //   village (map 1): (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (16, 12)
-//   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 3), (26, 8)
-//   house (map 3):   (2, 2), (7, 2), (2, 5)
+// ((11, 12) holds the knight of SampleBattle.h.)
+//   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
+//   house (map 3):   (2, 5)
+// ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
 
 #include <filesystem>
 #include <string>
@@ -23,6 +25,7 @@
 #include "SampleBattle.h"
 #include "SampleSave.h"
 #include "SampleScript.h"
+#include "SampleShop.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
 #include "ZD_Map.h"
@@ -213,6 +216,7 @@ inline void WriteHouse(const std::filesystem::path& folder) {
     chest.CharSetName = "Objects";
     chest.SetScript(Script({Line(kShowMessage, 0, "The chest is empty.")}));
     AddDoorway(map, "Way out", 5, 7, kVillage, 4, 5);
+    AddShopEvents(map);
     SaveMap(map, folder);
 }
 

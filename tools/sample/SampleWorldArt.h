@@ -346,7 +346,7 @@ inline void VehicleBlock(TBitmap& b, int c, int kind) {
                 Fill(b, x + 15, y + 18, 1, 2, kOutline);
                 continue;
             }
-            const int length = kind == 0 ? 16 : 22, width = kind == 0 ? 8 : 10;
+            const int length = kind == 0 ? 20 : 24, width = kind == 0 ? 12 : 14;
             const int w = across ? length : width, h = across ? width : length;
             const int left = x + 12 - w / 2, top = y + 30 - h;
             Fill(b, left, top, w, h, kWood + 1);
