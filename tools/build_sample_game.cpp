@@ -16,6 +16,7 @@
 #include "OrvanePng.h"
 #include "sample/SampleBattle.h"
 #include "sample/SampleDataBase.h"
+#include "sample/SampleHeroes.h"
 #include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
@@ -41,6 +42,7 @@ void WriteDataBase(const fs::path& folder) {
     AddHeroes();
     AddSkills();
     AddItems();
+    AddHeroRecords();
     AddMonsters();
     AddTroops();
     AddTerrains();
@@ -64,6 +66,7 @@ void WriteImages(const fs::path& folder) {
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
     sample::WriteBattleMedia(folder);
+    sample::WriteHeroSounds(folder);
     sample::WriteEnemyImages(folder);
 }
 

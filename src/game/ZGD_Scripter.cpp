@@ -9,6 +9,7 @@
 #include "MultiInput.h"
 #include "Platform.h"
 #include "ZD_CmnEvent.h"
+#include "ZGD_HeroCommands.h"
 #include "ZD_MonGroup.h"
 #include "ZGD_BattleCommands.h"
 #include "ZGD_MapCommands.h"
@@ -143,6 +144,7 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterScripterCommands(commands);
         RegisterSystemCommands(commands);
         RegisterMapCommands(commands);
+        RegisterHeroCommands(commands);
         RegisterBattleCommands(commands);
         return commands;
     }();

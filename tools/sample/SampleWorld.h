@@ -12,8 +12,9 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (16, 12)
-// ((11, 12) holds the knight of SampleBattle.h.)
+//   village (map 1): (17, 6), (16, 10), (2, 12), (16, 12)
+// ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h,
+// (11, 12) the knight of SampleBattle.h.)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
 //   house (map 3):   (2, 5)
 // ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
@@ -23,6 +24,7 @@
 
 #include "DataBaseObj.h"
 #include "SampleBattle.h"
+#include "SampleHeroes.h"
 #include "SampleSave.h"
 #include "SampleScript.h"
 #include "SampleShop.h"
@@ -178,6 +180,7 @@ inline void WriteVillage(const std::filesystem::path& folder) {
 
     AddSparringKnight(map);
     AddSavePoint(map);
+    AddHeroEvents(map);
     SaveMap(map, folder);
 }
 
