@@ -3,8 +3,9 @@
 // The sample game's battles, beside the troops of the database: the two
 // backdrops drawn by code (a meadow under a wide sky, a forest clearing), the
 // cells of the two battle animations (a slash and a burst of flame), the
-// battle's sounds, and a knight in the village who asks the party to spar: an
-// event battle whose victory, escape and defeat each have their words.
+// battle's sounds, and a knight in grey armour in the village who asks the
+// party to spar: an event battle whose victory, escape and defeat each have
+// their words.
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "SampleAudio.h"
 #include "SampleMedia.h"
 #include "SamplePictures.h"
+#include "SampleWorldArt.h"
 #include "SampleScript.h"
 #include "ZD_Item.h"
 #include "ZD_Map.h"
@@ -147,6 +149,13 @@ inline TBitmap FlameCell() {
     return b;
 }
 
+// "Knight": the sparring knight in grey armour, the only figure.
+inline TBitmap KnightCharSet() {
+    TBitmap b = art::BlankCharSet();
+    art::FigureBlock(b, 0, {art::kHairGrey, art::kStone + 1, art::kStone});
+    return b;
+}
+
 // A short noisy strike.
 inline std::string StrikeSound(double pitch, double length) {
     std::vector<double> samples(static_cast<size_t>(audio::Frames(length)));
@@ -192,6 +201,7 @@ inline void WriteBattleMedia(const std::filesystem::path& folder) {
     WriteMediaFile(folder / "Backdrop" / "Forest.png", PngBytes(Clearing()));
     WriteMediaFile(folder / "Battle" / "Hit.png", PngBytes(SlashCells()));
     WriteMediaFile(folder / "Battle" / "Flame.png", PngBytes(FlameCell()));
+    WriteMediaFile(folder / "CharSet" / "Knight.png", PngBytes(KnightCharSet()));
     WriteMediaFile(folder / "Sound" / "Hit.wav", StrikeSound(220, 0.18));
     WriteMediaFile(folder / "Sound" / "Bite.wav", StrikeSound(520, 0.12));
     WriteMediaFile(folder / "Sound" / "Hurt.wav", StrikeSound(140, 0.25));
@@ -206,8 +216,7 @@ inline void WriteBattleMedia(const std::filesystem::path& folder) {
 inline void AddSparringKnight(TZavMap& village) {
     using namespace battle;
     TZavEventPageItem& knight = AddEvent(village, "Knight", 11, 12).Pages.ById(1);
-    knight.CharSetName = "People";
-    knight.CharSetIndex = 2;
+    knight.CharSetName = "Knight";
     knight.Priority = 1; // on the party's level: spoken to from the next cell
     knight.SetScript(Script({
         Line(kShowMessage, 0, "Care for a practice fight?"),
