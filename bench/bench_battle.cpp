@@ -170,13 +170,15 @@ void BM_BattleTurnOfEightFighters(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleTurnOfEightFighters)->Unit(benchmark::kMillisecond);
 
-// The baseline: a turn's worth of frames (300) of the same battle waiting at
-// its party command, each updated and drawn.
+// The baseline: as many frames as the turn takes (896), of the same battle
+// waiting at its party command, each updated and drawn.
 void BM_BattleFramesAtRest(benchmark::State& state) {
+    constexpr int32_t kTurnFrames = 896;
     Battle battle;
     TZavBattleScene& scene = *ZavBattleScene;
     for (auto _ : state)
-        scene.Wait(300, 300);
+        scene.Wait(kTurnFrames, kTurnFrames);
+    state.counters["frames/turn"] = kTurnFrames;
 }
 BENCHMARK(BM_BattleFramesAtRest)->Unit(benchmark::kMillisecond);
 
