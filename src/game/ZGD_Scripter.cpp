@@ -12,6 +12,7 @@
 #include "ZGD_HeroCommands.h"
 #include "ZD_MonGroup.h"
 #include "ZGD_BattleCommands.h"
+#include "ZGD_BattleOpening.h"
 #include "ZGD_MapCommands.h"
 #include "ZGD_Monster.h"
 #include "ZGD_PartyInfo.h"
@@ -146,6 +147,7 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterMapCommands(commands);
         RegisterHeroCommands(commands);
         RegisterBattleCommands(commands);
+        RegisterBattleOpening(commands);
         return commands;
     }();
     return table;

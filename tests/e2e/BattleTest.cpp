@@ -41,6 +41,15 @@ std::string Walk(const std::vector<std::string>& keys, int& frame, int period) {
     return script;
 }
 
+// In test play the title takes New Game at frame 84 and the village shows at
+// 189; the party walks from (9, 8) down to (9, 12) and right to (10, 12),
+// facing the knight, and speaks to him.
+std::string ToTheKnight() {
+    int frame = 210;
+    return Tap("Return", 84) + Walk({"Down", "Down", "Down", "Down", "Right"}, frame, 24) +
+           Tap("Return", 340);
+}
+
 // The frames of the trace lines that start with this text.
 std::vector<int> FramesOf(const RunResult& r, const std::string& start) {
     std::vector<int> frames;
@@ -69,6 +78,15 @@ int LastStart(const RunResult& r, const std::string& music) {
     return last;
 }
 
+// A sound line naming the file at a frame in from..to.
+bool PlayedBetween(const RunResult& r, const std::string& file, int from, int to) {
+    for (const auto& line : r.Lines("sound")) {
+        const int frame = std::stoi(line.substr(6, line.find(' ', 6) - 6));
+        if (frame >= from && frame <= to && line.find(file) != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool Played(const RunResult& r, const std::string& file) {
     for (const auto& line : r.trace)
         if (line.find(file) != std::string::npos) return true;
@@ -93,6 +111,47 @@ TEST_F(SampleBattle, TheBattleTestFightsItsTroopToTheEndAndExits) {
     EXPECT_EQ(Scenes(r), (std::vector<std::string>{"2"}));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.trace.back(), "exit 0");
+}
+
+// The first four scenes: the title, the village, the knight's battle and the
+// village again; the frames of the battle's start and end.
+struct FirstBattle {
+    int start = -1, end = -1;
+};
+FirstBattle TheKnightsBattle(const RunResult& r) {
+    const std::vector<std::string> scenes = Scenes(r);
+    if (scenes.size() < 4 || std::vector<std::string>(scenes.begin(), scenes.begin() + 4) !=
+                                 std::vector<std::string>{"6", "0", "2", "0"})
+        return {};
+    const std::vector<int> frames = FramesOf(r, "scene");
+    return {frames[2], frames[3]};
+}
+
+TEST_F(SampleBattle, TheKnightsBattleIsWonByAttacking) {
+    // Decision at every step: the words, fight, attack, the first target,
+    // every message; the knight may be spoken to again afterwards.
+    const RunResult r = game.Run(ToTheKnight() + Taps({"Return"}, 380, 2400, 6) + "quit 2500\n",
+                                 {"TestPlay", "", "Window"});
+    const FirstBattle battle = TheKnightsBattle(r);
+    ASSERT_GT(battle.start, 0) << testing::PrintToString(r.Lines("scene"));
+    EXPECT_TRUE(PlayedBetween(r, "Music/Victory.mid", battle.start, battle.end));
+    EXPECT_FALSE(PlayedBetween(r, "Sound/Escape.wav", battle.start, battle.end));
+    // Back in the village, whose music plays again.
+    EXPECT_TRUE(
+        PlayedBetween(r, "CanzovoPlayMusic Music/Village.mid", battle.end - 40, battle.end));
+}
+
+TEST_F(SampleBattle, TheKnightsBattleIsLeftByEscaping) {
+    // Down twice and decision: the escape command, again after each failure.
+    const RunResult r = game.Run(ToTheKnight() + Taps({"Return"}, 380, 500, 6) +
+                                     Taps({"Down", "Down", "Return"}, 500, 2500, 6) + "quit 2600\n",
+                                 {"TestPlay", "", "Window"});
+    const FirstBattle battle = TheKnightsBattle(r);
+    ASSERT_GT(battle.start, 0) << testing::PrintToString(r.Lines("scene"));
+    EXPECT_TRUE(PlayedBetween(r, "Sound/Escape.wav", battle.start, battle.end));
+    EXPECT_FALSE(PlayedBetween(r, "Music/Victory.mid", battle.start, battle.end));
+    EXPECT_TRUE(
+        PlayedBetween(r, "CanzovoPlayMusic Music/Village.mid", battle.end - 40, battle.end));
 }
 
 TEST_F(SampleBattle, ARandomEncounterOnThePlainsIsFoughtAndTheFieldGoesOn) {
