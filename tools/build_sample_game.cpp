@@ -54,6 +54,7 @@ void WriteDataBase(const fs::path& folder) {
     AddSwitchesAndVariables();
     AddShopRecords();
     AddCommonEvents();
+    AddTalkRecords();
     TByteWriter image;
     db.SaveToStream(image);
     WriteFile(folder / "Talmor.zdb", std::string(image.Bytes().begin(), image.Bytes().end()));
@@ -66,6 +67,7 @@ void WriteImages(const fs::path& folder) {
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
     sample::WriteBattleMedia(folder);
+    sample::WriteTalkImages(folder);
     sample::WriteHeroSounds(folder);
     sample::WriteEnemyImages(folder);
 }

@@ -14,6 +14,9 @@
 #include "ZGD_BattleCommands.h"
 #include "ZGD_BattleOpening.h"
 #include "ZGD_MapCommands.h"
+#include "ZGD_MessageCommands.h"
+#include "ZGD_PartyCommands.h"
+#include "ZGD_SceneCommands.h"
 #include "ZGD_Monster.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
@@ -138,6 +141,14 @@ TZavgCommandHandler TZavgCommandTable::Find(int32_t code) const {
     return found != handlers_.end() ? found->second : nullptr;
 }
 
+int32_t ValueOperand(int32_t mode, int32_t value) {
+    switch (mode) {
+    case 0: return value;
+    case 1: return ZavgSystem->GetVariable(value);
+    default: return 0;
+    }
+}
+
 // Each family of commands adds its registration here, one line each.
 const TZavgCommandTable& EventCommandTable() {
     static const TZavgCommandTable table = [] {
@@ -145,6 +156,9 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterScripterCommands(commands);
         RegisterSystemCommands(commands);
         RegisterMapCommands(commands);
+        RegisterMessageCommands(commands);
+        RegisterPartyCommands(commands);
+        RegisterSceneCommands(commands);
         RegisterHeroCommands(commands);
         RegisterBattleCommands(commands);
         RegisterBattleOpening(commands);

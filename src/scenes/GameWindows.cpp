@@ -39,6 +39,10 @@ void CopyPixels(TOrvaneSheet& target, const TOrvaneSheet& source) {
                     static_cast<size_t>(source.GetWidth()));
 }
 
+int32_t PartyGold() {
+    return ZavgPartyInfo->Gold;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the window base
@@ -549,10 +553,10 @@ std::string HeroName(int32_t id) {
     return ZavgPlayer->ById(id).Name();
 }
 
-// Seam: the party's gold (TZavgPartyInfo.Gold) once the party record exists;
-// until then the party has none.
-int32_t PartyGold() {
-    return 0;
+// \N[0] names the party's leader while there is one.
+std::string NamedHero(int32_t id) {
+    const TZavgPlayerItem* leader = id == 0 ? ZavgPartyInfo->Member(0) : nullptr;
+    return leader ? leader->Name() : HeroName(id);
 }
 
 // The number of a bracket: each longer start of it is converted in turn and
@@ -682,9 +686,7 @@ void TZavMessageWindow::AddLine(const std::string& text) {
             switch (ToUpper(text[pos + 1])) {
             case mcHeroName:
                 pos += 2;
-                // Seam: \N[0] names the party's first member once the party
-                // record exists; until then the party has none.
-                line += HeroName(ReadBracketNumber(text, pos));
+                line += NamedHero(ReadBracketNumber(text, pos));
                 continue;
             case mcVariable:
                 pos += 2;

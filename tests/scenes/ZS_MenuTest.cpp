@@ -24,6 +24,7 @@
 #include "DataBaseObj.h"
 #include "ZD_ChipSet.h"
 #include "ZGD_Map.h"
+#include "ZD_Map.h"
 #include "ZD_MapTree.h"
 #include "ZD_Player.h"
 #include "ZD_Skill.h"
@@ -248,10 +249,16 @@ protected:
     }
 
     // The field fades in behind a journey: its map has a chipset without a
-    // picture.
-    static void EmptyField() {
+    // picture, and the maps journeys lead to hold that chipset alone.
+    void EmptyField() {
         TZavDataBase::ResetTable(*DbChipSet, 1);
         ZavgMap->SetChipSet(1);
+        for (const char* file : {"Map0001.qor", "Map0002.qor", "Map0003.qor"}) {
+            TZavMap map(1);
+            map.Reset();
+            map.ChipSetId = 1;
+            map.SaveToFile((game.Path() / file).string());
+        }
     }
     static TZavItemItem& Item(int32_t id) { return DbItem->GetOrCreate(id); }
     static TZavSkillItem& Skill(int32_t id) { return DbSkill->GetOrCreate(id); }

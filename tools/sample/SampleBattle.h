@@ -3,7 +3,7 @@
 // The sample game's battles, beside the troops of the database: the two
 // backdrops drawn by code (a meadow under a wide sky, a forest clearing), the
 // cells of the two battle animations (a slash and a burst of flame), the
-// battle's sounds, and a knight in grey armour in the village who asks the
+// battle's sounds, and a knight in grey armour in the house who asks the
 // party to spar: an event battle whose victory, escape and defeat each have
 // their words.
 
@@ -211,11 +211,11 @@ inline void WriteBattleMedia(const std::filesystem::path& folder) {
     WriteMediaFile(folder / "Sound" / "Heal.wav", FallSound(1040, 1560));
 }
 
-// The knight at (11, 12) of the village spars with the party (troop 1, on the
+// The knight at (2, 5) of the house spars with the party (troop 1, on the
 // meadow): escaping goes on with its own words, and a defeat returns to him.
-inline void AddSparringKnight(TZavMap& village) {
+inline void AddSparringKnight(TZavMap& house) {
     using namespace battle;
-    TZavEventPageItem& knight = AddEvent(village, "Knight", 11, 12).Pages.ById(1);
+    TZavEventPageItem& knight = AddEvent(house, "Knight", 2, 5).Pages.ById(1);
     knight.CharSetName = "Knight";
     knight.Priority = 1; // on the party's level: spoken to from the next cell
     knight.SetScript(Script({
