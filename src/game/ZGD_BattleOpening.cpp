@@ -10,19 +10,6 @@ namespace {
 // Escape: 0 not allowed, 1 an escape ends the event, 2 the escape case runs.
 constexpr int32_t kEscapeEndsEvent = 1;
 
-// Seam: the value operand of the message and flow commands' unit (p0 0 the
-// value p1, 1 the variable p1, else 0) serves here once that family lands.
-int32_t TroopOperand(const TZavEventScriptLine& line) {
-    switch (line.Param(0)) {
-    case 0:
-        return line.Param(1);
-    case 1:
-        return ZavgSystem->GetVariable(line.Param(1));
-    default:
-        return 0;
-    }
-}
-
 // The backdrop the command names, else the encounters' own, else the one of
 // the terrain under the party.
 std::string BackdropOf(const TZavEventScriptLine& line) {
@@ -35,7 +22,7 @@ std::string BackdropOf(const TZavEventScriptLine& line) {
 void CmdBattle(TZavgBaseScripter& scripter, TZavgScriptData& frame,
                const TZavEventScriptLine& line) {
     TZavgSceneLink& scenes = SceneLink();
-    const int32_t troopId = TroopOperand(line);
+    const int32_t troopId = ValueOperand(line.Param(0), line.Param(1));
     const std::string backdrop = BackdropOf(line);
     const int32_t escape = line.Param(3);
     // The outcome goes to the branch byte of this line's indent, which the

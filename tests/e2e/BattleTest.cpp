@@ -42,12 +42,17 @@ std::string Walk(const std::vector<std::string>& keys, int& frame, int period) {
 }
 
 // In test play the title takes New Game at frame 84 and the village shows at
-// 189; the party walks from (9, 8) down to (9, 12) and right to (10, 12),
-// facing the knight, and speaks to him.
+// 189. The party walks from (9, 8) up to the path, west along it and up
+// through the house's door; in the house it walks west from (5, 6) to (2, 6),
+// turns to the knight above and speaks to him at frame 574.
+constexpr int kSpoken = 574;
 std::string ToTheKnight() {
     int frame = 210;
-    return Tap("Return", 84) + Walk({"Down", "Down", "Down", "Down", "Right"}, frame, 24) +
-           Tap("Return", 340);
+    std::string script =
+        Tap("Return", 84) +
+        Walk({"Up", "Left", "Left", "Left", "Left", "Left", "Up", "Up", "Up"}, frame, 20);
+    frame += 100; // the way in
+    return script + Walk({"Left", "Left", "Left", "Up"}, frame, 20) + Tap("Return", kSpoken);
 }
 
 // The frames of the trace lines that start with this text.
@@ -113,8 +118,8 @@ TEST_F(SampleBattle, TheBattleTestFightsItsTroopToTheEndAndExits) {
     EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
-// The first four scenes: the title, the village, the knight's battle and the
-// village again; the frames of the battle's start and end.
+// The first four scenes: the title, the field, the knight's battle and the
+// field again; the frames of the battle's start and end.
 struct FirstBattle {
     int start = -1, end = -1;
 };
@@ -130,8 +135,9 @@ FirstBattle TheKnightsBattle(const RunResult& r) {
 TEST_F(SampleBattle, TheKnightsBattleIsWonByAttacking) {
     // Decision at every step: the words, fight, attack, the first target,
     // every message; the knight may be spoken to again afterwards.
-    const RunResult r = game.Run(ToTheKnight() + Taps({"Return"}, 380, 2400, 6) + "quit 2500\n",
-                                 {"TestPlay", "", "Window"});
+    const RunResult r =
+        game.Run(ToTheKnight() + Taps({"Return"}, kSpoken + 36, 2600, 6) + "quit 2700\n",
+                 {"TestPlay", "", "Window"});
     const FirstBattle battle = TheKnightsBattle(r);
     ASSERT_GT(battle.start, 0) << testing::PrintToString(r.Lines("scene"));
     EXPECT_TRUE(PlayedBetween(r, "Music/Victory.mid", battle.start, battle.end));
@@ -143,9 +149,10 @@ TEST_F(SampleBattle, TheKnightsBattleIsWonByAttacking) {
 
 TEST_F(SampleBattle, TheKnightsBattleIsLeftByEscaping) {
     // Down twice and decision: the escape command, again after each failure.
-    const RunResult r = game.Run(ToTheKnight() + Taps({"Return"}, 380, 500, 6) +
-                                     Taps({"Down", "Down", "Return"}, 500, 2500, 6) + "quit 2600\n",
-                                 {"TestPlay", "", "Window"});
+    const RunResult r =
+        game.Run(ToTheKnight() + Taps({"Return"}, kSpoken + 36, kSpoken + 156, 6) +
+                     Taps({"Down", "Down", "Return"}, kSpoken + 156, 2800, 6) + "quit 2900\n",
+                 {"TestPlay", "", "Window"});
     const FirstBattle battle = TheKnightsBattle(r);
     ASSERT_GT(battle.start, 0) << testing::PrintToString(r.Lines("scene"));
     EXPECT_TRUE(PlayedBetween(r, "Sound/Escape.wav", battle.start, battle.end));
