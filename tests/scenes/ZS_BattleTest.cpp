@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -553,6 +554,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Drops,
                          ::testing::Values(DropCase{0, 0, true}, DropCase{0, 1, false},
                                            DropCase{25, 25, true}, DropCase{25, 26, false},
                                            DropCase{99, 99, true}));
+
+TEST_F(BattleScene, HugeRewardsAddUpWithoutWrapping) {
+    TZavMonsterItem& slime = DbMonster->ById(1);
+    slime.MaxHP = 0; // fallen from the start
+    slime.RewardExp = slime.RewardGold = INT32_MAX;
+    Troop(1, {1, 1});
+    pilot = [] { return vk::Return; };
+    scene.Update();
+    EXPECT_EQ(Hero(0).Exp, MaxExp);
+    EXPECT_EQ(party->Gold, MaxGold);
+}
 
 TEST_F(BattleScene, APartyTimerRunningInBattleEndsItAtZero) {
     TZavgScriptData frame(1);
