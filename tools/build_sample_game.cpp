@@ -14,6 +14,7 @@
 
 #include "DataBaseObj.h"
 #include "OrvanePng.h"
+#include "sample/SampleBattle.h"
 #include "sample/SampleDataBase.h"
 #include "sample/SampleHeroes.h"
 #include "sample/SampleEnemies.h"
@@ -49,6 +50,7 @@ void WriteDataBase(const fs::path& folder) {
     AddChipSets();
     FillVocabulary();
     FillSystem();
+    FillBattleRecords();
     AddSwitchesAndVariables();
     AddShopRecords();
     AddCommonEvents();
@@ -64,6 +66,7 @@ void WriteImages(const fs::path& folder) {
     WritePng(sample::SampleSystemSkin(), png);
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
+    sample::WriteBattleMedia(folder);
     sample::WriteTalkImages(folder);
     sample::WriteHeroSounds(folder);
     sample::WriteEnemyImages(folder);

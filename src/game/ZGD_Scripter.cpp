@@ -12,6 +12,7 @@
 #include "ZGD_HeroCommands.h"
 #include "ZD_MonGroup.h"
 #include "ZGD_BattleCommands.h"
+#include "ZGD_BattleOpening.h"
 #include "ZGD_MapCommands.h"
 #include "ZGD_MessageCommands.h"
 #include "ZGD_PartyCommands.h"
@@ -160,6 +161,7 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterSceneCommands(commands);
         RegisterHeroCommands(commands);
         RegisterBattleCommands(commands);
+        RegisterBattleOpening(commands);
         return commands;
     }();
     return table;
