@@ -14,7 +14,9 @@
 
 #include "DataBaseObj.h"
 #include "OrvanePng.h"
+#include "sample/SampleBattle.h"
 #include "sample/SampleDataBase.h"
+#include "sample/SampleHeroes.h"
 #include "sample/SampleEnemies.h"
 #include "sample/SampleMedia.h"
 #include "sample/SampleScript.h"
@@ -40,6 +42,7 @@ void WriteDataBase(const fs::path& folder) {
     AddHeroes();
     AddSkills();
     AddItems();
+    AddHeroRecords();
     AddMonsters();
     AddTroops();
     AddTerrains();
@@ -47,9 +50,11 @@ void WriteDataBase(const fs::path& folder) {
     AddChipSets();
     FillVocabulary();
     FillSystem();
+    FillBattleRecords();
     AddSwitchesAndVariables();
     AddShopRecords();
     AddCommonEvents();
+    AddTalkRecords();
     TByteWriter image;
     db.SaveToStream(image);
     WriteFile(folder / "Talmor.zdb", std::string(image.Bytes().begin(), image.Bytes().end()));
@@ -61,6 +66,9 @@ void WriteImages(const fs::path& folder) {
     WritePng(sample::SampleSystemSkin(), png);
     sample::WriteFile(folder / "System" / "System.png", png);
     sample::WriteSampleMedia(folder);
+    sample::WriteBattleMedia(folder);
+    sample::WriteTalkImages(folder);
+    sample::WriteHeroSounds(folder);
     sample::WriteEnemyImages(folder);
 }
 

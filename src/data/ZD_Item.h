@@ -7,6 +7,21 @@
 #include "IdByteTable.h"
 #include "Singleton.h"
 
+// The values of `ItemType`: types 1 to 5 go into equipment slots 0 to 4.
+enum TItemType : uint8_t {
+    itPlain,
+    itWeapon,
+    itShield,
+    itArmor,
+    itHelmet,
+    itAccessory,
+    itMedicine,
+    itSkillBook,
+    itSeed,
+    itSkillItem, // uses a skill
+    itSwitchItem,
+};
+
 // An item of the database. One record serves every `ItemType`: 0 plain,
 // 1 weapon, 2 shield, 3 armor, 4 helmet, 5 accessory (1 to 5 go into
 // equipment slots 0 to 4), 6 medicine, 7 skill book, 8 seed, 9 special item

@@ -8,6 +8,9 @@
 #include "ZD_System.h"
 #include "Singleton.h"
 
+// The values of `SkillType`.
+enum TSkillType : uint8_t { stNormal, stTeleport, stEscape, stSwitch };
+
 // A skill of the database: a normal skill with a scope, an effect formula and
 // affected parameters, or one of the field skills teleport, escape and switch.
 class TZavSkillItem : public TCatalogItem {

@@ -1,6 +1,7 @@
 #include "ZGD_BattleCommands.h"
 
 #include "ZD_Animation.h"
+#include "ZGD_MessageCommands.h"
 #include "ZGD_Monster.h"
 #include "ZGD_Player.h"
 #include "ZGD_ScriptLinks.h"
@@ -10,17 +11,6 @@
 namespace {
 
 using Line = TZavEventScriptLine;
-
-// Seam: the message and flow commands' unit has the one ValueOperand of every
-// family when it lands; this copy gives what it gives: the value for mode 0,
-// the variable with that id for mode 1, and 0 for any other mode.
-int32_t ValueOperand(int32_t mode, int32_t value) {
-    switch (mode) {
-    case 0: return value;
-    case 1: return ZavgSystem->GetVariable(value);
-    default: return 0;
-    }
-}
 
 void CmdChangeMonsterHP(TZavgBaseScripter&, TZavgScriptData&, const Line& line) {
     TZavgMonsterItem& enemy = ZavgMonster->ByIndex(line.Param(0));
@@ -75,26 +65,10 @@ void CmdShowBattleAnimation(TZavgBaseScripter& scripter, TZavgScriptData&, const
             static_cast<int32_t>(2 * int64_t{DbAnimation->ById(line.Param(0)).FrameCount()});
 }
 
-bool Compare(int32_t v, int32_t w, int32_t how) {
-    switch (how) {
-    case 0: return v == w;
-    case 1: return v >= w;
-    case 2: return v <= w;
-    case 3: return v > w;
-    case 4: return v < w;
-    case 5: return v != w;
-    default: return false;
-    }
-}
-
 bool BattleCondition(const Line& line) {
     switch (line.Param(0)) {
-    case 0: return (ZavgSystem->GetSwitch(line.Param(1)) != 0) == (line.Param(2) == 0);
-    case 1: {
-        const int32_t w =
-            line.Param(2) == 0 ? line.Param(3) : ZavgSystem->GetVariable(line.Param(3));
-        return Compare(ZavgSystem->GetVariable(line.Param(1)), w, line.Param(4));
-    }
+    case 0: return SwitchCondition(line);
+    case 1: return VariableCondition(line);
     case 2: return ZavgPlayer->ById(line.Param(1)).ActsNormally();
     case 3: return ZavgMonster->ByIndex(line.Param(1)).ActsNormally();
     default: return false;

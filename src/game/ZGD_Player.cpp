@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Exception.h"
 #include "HelperUtils.h"
 #include "RunTime.h"
 #include "ZD_Item.h"
@@ -31,6 +32,11 @@ int64_t TruncCurve(double value) {
     constexpr double kBound = 1e14;
     if (std::isnan(value)) return 0;
     return static_cast<int64_t>(std::clamp(value, -kBound, kBound));
+}
+
+// The item in an equipment slot; null for an empty one.
+const TZavItemItem* ItemIn(uint16_t itemId) {
+    return itemId ? &DbItem->ById(itemId) : nullptr;
 }
 
 // A condition that hurts the party on a step flashes the screen red.
@@ -88,11 +94,11 @@ void TZavgPlayerItem::Reset() {
         const TZavPlayerLearningItem& entry = *db.Learning.ItemAt(i);
         if (Level >= entry.Level) LearnSkill(entry.SkillId);
     }
-    // Seam: the equipment rules (CanEquip: the hero may use the item and its
-    // type fits the slot) decide here which initial items are put on; until
-    // they land the database's initial equipment is taken as it stands.
-    for (int32_t slot = 0; slot < kSlots; ++slot)
-        EquipmentSlots[slot] = static_cast<uint16_t>(db.InitialEquipmentOf(slot));
+    // The inventory is not touched.
+    for (int32_t slot = 0; slot < kSlots; ++slot) {
+        const int32_t itemId = db.InitialEquipmentOf(slot);
+        EquipmentSlots[slot] = static_cast<uint16_t>(CanEquip(slot, itemId) ? itemId : 0);
+    }
 }
 
 // ---------------------------------------------------------------- fighter answers
@@ -141,26 +147,121 @@ int32_t TZavgPlayerItem::BaseAgility() const {
     return Parameter(kAgility);
 }
 
+template <class Test> bool TZavgPlayerItem::AnyArmor(Test test) const {
+    for (const uint16_t itemId : EquipmentSlots)
+        if (const TZavItemItem* item = ItemIn(itemId); item && item->IsArmor() && test(*item))
+            return true;
+    return false;
+}
+
+template <class Test> bool TZavgPlayerItem::AnyWeapon(Test test) const {
+    for (const uint16_t itemId : EquipmentSlots)
+        if (const TZavItemItem* item = ItemIn(itemId); item && item->IsWeapon() && test(*item))
+            return true;
+    return false;
+}
+
 int32_t TZavgPlayerItem::AttributeRank(int32_t attributeId) const {
-    // Seam: the equipment rules add 1 (up to rank 4) here when an armour item
-    // worn carries the attribute.
-    return Db().AttributeRank(attributeId);
+    int32_t rank = Db().AttributeRank(attributeId);
+    for (const uint16_t itemId : EquipmentSlots) {
+        const TZavItemItem* item = ItemIn(itemId);
+        if (item && !item->IsWeapon() && item->AttributeFlag(attributeId)) {
+            rank += 1;
+            break;
+        }
+    }
+    return Clamp(rank, 0, 4);
 }
 
 int32_t TZavgPlayerItem::ConditionRank(int32_t conditionId) const {
     return Db().ConditionRank(conditionId);
 }
 
+bool TZavgPlayerItem::WeaponHasAttribute(int32_t attributeId) const {
+    for (const int32_t slot : {kWeaponSlot, kShieldSlot})
+        if (const TZavItemItem* item = ItemIn(EquipmentSlots[slot]);
+            item && item->IsWeapon() && item->AttributeFlag(attributeId))
+            return true;
+    return false;
+}
+
+int32_t TZavgPlayerItem::WeaponConditionChance(int32_t conditionId) const {
+    int32_t chance = 0;
+    for (const int32_t slot : {kWeaponSlot, kShieldSlot})
+        if (const TZavItemItem* item = ItemIn(EquipmentSlots[slot]);
+            item && item->IsWeapon() && item->ConditionFlag(conditionId))
+            chance = std::max(chance, item->ConditionChance);
+    return chance;
+}
+
+int32_t TZavgPlayerItem::ArmorConditionGuard(int32_t conditionId) const {
+    int32_t guard = 0;
+    for (const uint16_t itemId : EquipmentSlots)
+        if (const TZavItemItem* item = ItemIn(itemId);
+            item && item->IsArmor() && item->ConditionFlag(conditionId))
+            guard = std::max(guard, item->ConditionChance);
+    return guard;
+}
+
 double TZavgPlayerItem::CriticalChance() const {
-    // Seam: the equipment rules answer here from the hero's critical rate and
-    // the weapons' critical bonuses.
-    return 0;
+    const TZavPlayerItem& db = Db();
+    // A rate of 0 would divide by zero: such a hero has no chance of its own.
+    const double own = db.CriticalHits && db.CriticalRate > 0 ? 100.0 / db.CriticalRate : 0.0;
+    int32_t bonus = 0;
+    if (const TZavItemItem* item = ItemIn(EquipmentSlots[kWeaponSlot]); item && item->IsWeapon())
+        bonus = item->CriticalBonus;
+    if (const TZavItemItem* item = ItemIn(EquipmentSlots[kShieldSlot]); item && item->IsWeapon())
+        bonus = std::max(bonus, item->CriticalBonus);
+    return own + bonus;
 }
 
 int32_t TZavgPlayerItem::HitRate() const {
-    // Seam: the equipment rules answer here from the weapons' hit rates; 90
-    // is the answer without a weapon.
-    return 90;
+    int32_t rate = -1;
+    if (const TZavItemItem* item = ItemIn(EquipmentSlots[kWeaponSlot]); item && item->IsWeapon())
+        rate = item->HitRate;
+    if (const TZavItemItem* item = ItemIn(EquipmentSlots[kShieldSlot]); item && item->IsWeapon())
+        rate = std::max(rate, item->HitRate);
+    return rate == -1 ? 90 : rate;
+}
+
+bool TZavgPlayerItem::ActsFirst() const {
+    return AnyWeapon([](const TZavItemItem& item) { return item.ActsFirst != 0; });
+}
+bool TZavgPlayerItem::AttacksTwice() const {
+    return AnyWeapon([](const TZavItemItem& item) { return item.AttacksTwice != 0; });
+}
+bool TZavgPlayerItem::AttacksAll() const {
+    return AnyWeapon([](const TZavItemItem& item) { return item.AttacksAll != 0; });
+}
+bool TZavgPlayerItem::IgnoresEvasion() const {
+    return AnyWeapon([](const TZavItemItem& item) { return item.IgnoresEvasion != 0; });
+}
+bool TZavgPlayerItem::PreventsCriticals() const {
+    return AnyArmor([](const TZavItemItem& item) { return item.PreventsCriticals != 0; });
+}
+bool TZavgPlayerItem::RaisesEvasion() const {
+    return AnyArmor([](const TZavItemItem& item) { return item.RaisesEvasion != 0; });
+}
+bool TZavgPlayerItem::HalfSPCost() const {
+    return AnyArmor([](const TZavItemItem& item) { return item.HalfSPCost != 0; });
+}
+bool TZavgPlayerItem::NoTerrainDamage() const {
+    return AnyArmor([](const TZavItemItem& item) { return item.NoTerrainDamage != 0; });
+}
+
+int32_t TZavgPlayerItem::WeaponSPCost() const {
+    int64_t cost = 0;
+    for (const int32_t slot : {kWeaponSlot, kShieldSlot})
+        if (const TZavItemItem* item = ItemIn(EquipmentSlots[slot]); item && item->IsWeapon())
+            cost += item->SPCost;
+    return Saturate(cost);
+}
+
+bool TZavgPlayerItem::CanUseItem(int32_t itemId) const {
+    if (itemId == 0) return false;
+    const TZavItemItem& item = DbItem->ById(itemId);
+    if (item.ItemType != itMedicine && !item.UsableBy(Id)) return false;
+    return ZavgPartyInfo->ItemUsable(itemId);
 }
 
 bool TZavgPlayerItem::IsSameSide(const TZavgUnitItem& other) const {
@@ -511,6 +612,99 @@ std::string TZavgPlayerItem::SkillCommandName() const {
     return db.HasSkillCommandName ? db.SkillCommandName : DbVocabulary->CmdSkill;
 }
 
+// ---------------------------------------------------------------- equipment
+
+int32_t TZavgPlayerItem::EquipmentAt(int32_t slot) const {
+    return slot >= 0 && slot < kSlots ? EquipmentSlots[slot] : 0;
+}
+
+uint8_t TZavgPlayerItem::SlotType(int32_t slot) const {
+    // Item types 1..5 go into slots 0..4; the second hand of a hero with two
+    // weapons takes a weapon.
+    if (slot == kShieldSlot && TwoWeapons()) return 1;
+    return static_cast<uint8_t>(slot + 1);
+}
+
+bool TZavgPlayerItem::CanEquip(int32_t slot, int32_t itemId) const {
+    ASSERT_TRUE_OR_FAIL(slot >= 0 && slot < kSlots);
+    if (itemId == 0) return true;
+    if (itemId < 0 || itemId > DbItem->Count()) return false;
+    const TZavItemItem& item = DbItem->ById(itemId);
+    return item.UsableBy(Id) && item.ItemType == SlotType(slot);
+}
+
+void TZavgPlayerItem::FreeOtherHand(int32_t slot, bool toInventory) {
+    if (slot != kWeaponSlot && slot != kShieldSlot) return;
+    const uint16_t first = EquipmentSlots[kWeaponSlot], second = EquipmentSlots[kShieldSlot];
+    if (first == 0 || second == 0) return;
+    if (!DbItem->ById(first).IsTwoHandedWeapon() && !DbItem->ById(second).IsTwoHandedWeapon())
+        return;
+    const int32_t other = slot == kWeaponSlot ? kShieldSlot : kWeaponSlot;
+    if (toInventory)
+        Unequip(other);
+    else
+        EquipmentSlots[other] = 0;
+}
+
+void TZavgPlayerItem::SetEquipment(int32_t slot, int32_t itemId) {
+    ASSERT_TRUE_OR_FAIL(slot >= 0 && slot < kSlots);
+    EquipmentSlots[slot] = static_cast<uint16_t>(itemId);
+    FreeOtherHand(slot, false);
+}
+
+void TZavgPlayerItem::Equip(int32_t slot, int32_t itemId) {
+    if (slot < 0 || slot >= kSlots) return;
+    const int32_t old = EquipmentSlots[slot];
+    if (CanEquip(slot, itemId) && itemId != old) {
+        TZavgPartyInfo& party = *ZavgPartyInfo;
+        party.AddItems(old, 1);
+        EquipmentSlots[slot] = static_cast<uint16_t>(itemId);
+        party.RemoveItems(itemId, 1);
+    }
+    FreeOtherHand(slot, true);
+}
+
+bool TZavgPlayerItem::IsEquipped(int32_t itemId) const {
+    return std::find(EquipmentSlots.begin(), EquipmentSlots.end(), itemId) != EquipmentSlots.end();
+}
+
+bool TZavgPlayerItem::IsCandidate(int32_t slot, int32_t itemId) const {
+    // The second hand of a hero with two weapons lists weapons (SlotType).
+    const TZavItemItem& item = DbItem->ById(itemId);
+    return item.UsableBy(Id) && item.ItemType == SlotType(slot);
+}
+
+int32_t TZavgPlayerItem::EquipCandidateCount(int32_t slot) const {
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    int32_t count = 1;
+    for (int32_t i = 0; i < party.InventoryCount(); ++i)
+        if (IsCandidate(slot, party.InventoryItemAt(i))) ++count;
+    return count;
+}
+
+int32_t TZavgPlayerItem::EquipCandidate(int32_t slot, int32_t n) const {
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    for (int32_t i = 0; i < party.InventoryCount(); ++i) {
+        const int32_t itemId = party.InventoryItemAt(i);
+        if (IsCandidate(slot, itemId) && n-- == 0) return itemId;
+    }
+    return 0;
+}
+
+int32_t TZavgPlayerItem::AttackAnimation() const {
+    if (const TZavItemItem* item = ItemIn(EquipmentSlots[kWeaponSlot])) return item->AttackAnimation;
+    if (TwoWeapons())
+        if (const TZavItemItem* item = ItemIn(EquipmentSlots[kShieldSlot]))
+            return item->AttackAnimation;
+    return Db().UnarmedAnimation;
+}
+
+int32_t TZavgPlayerItem::SecondAttackAnimation() const {
+    if (!TwoWeapons() || EquipmentSlots[kWeaponSlot] == 0) return 0;
+    const TZavItemItem* item = ItemIn(EquipmentSlots[kShieldSlot]);
+    return item ? item->AttackAnimation : 0;
+}
+
 // ---------------------------------------------------------------- skills
 
 void TZavgPlayerItem::LearnSkill(int32_t skillId) {
@@ -522,6 +716,20 @@ void TZavgPlayerItem::LearnSkill(int32_t skillId) {
         if (learnt > id) break;
     }
     LearnedSkills.Insert(place, id);
+}
+
+int32_t TZavgPlayerItem::SkillPlace(int32_t skillId) const {
+    for (int32_t place = 0; place < LearnedSkills.Entries(); ++place)
+        if (LearnedSkills.At(place) == skillId) return place;
+    return -1;
+}
+
+void TZavgPlayerItem::ForgetSkill(int32_t skillId) {
+    if (const int32_t place = SkillPlace(skillId); place >= 0) LearnedSkills.Erase(place);
+}
+
+bool TZavgPlayerItem::KnowsSkill(int32_t skillId) const {
+    return SkillPlace(skillId) >= 0;
 }
 
 // ---------------------------------------------------------------- walking

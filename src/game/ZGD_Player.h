@@ -60,11 +60,32 @@ public:
     int32_t BaseDefense() const override;
     int32_t BaseSpirit() const override;
     int32_t BaseAgility() const override;
+    // The database's rank, one step higher while armour worn carries the
+    // attribute (once, however many pieces do), at most 4.
     int32_t AttributeRank(int32_t attributeId) const override;
     int32_t ConditionRank(int32_t conditionId) const override;
+    bool WeaponHasAttribute(int32_t attributeId) const override;
+    int32_t WeaponConditionChance(int32_t conditionId) const override;
+    int32_t ArmorConditionGuard(int32_t conditionId) const override;
+    // 100 / the hero's critical rate when it hits critically (nothing for a
+    // rate of 0 or less, which the database does not offer), plus the best
+    // critical bonus of the hand weapons.
     double CriticalChance() const override;
+    // The best hit rate of the hand weapons; 90 without one.
     int32_t HitRate() const override;
     bool StrongDefense() const override { return Db().StrongDefense != 0; }
+    bool ActsFirst() const override;
+    bool AttacksTwice() const override;
+    bool AttacksAll() const override;
+    bool IgnoresEvasion() const override;
+    bool PreventsCriticals() const override;
+    bool RaisesEvasion() const override;
+    bool HalfSPCost() const override;
+    bool NoTerrainDamage() const override;
+    int32_t WeaponSPCost() const override;
+    // Medicine serves anyone; other items only the heroes their table allows;
+    // then whether the item may be used now at all.
+    bool CanUseItem(int32_t itemId) const override;
     bool IsSameSide(const TZavgUnitItem& other) const override;
     bool IsHero() const override { return true; }
     bool IsEnemy() const override { return false; }
@@ -120,6 +141,38 @@ public:
     bool IsAiControlled() const { return Db().AiControlled != 0; }
     std::string SkillCommandName() const;
 
+    // --- equipment ---
+
+    // Slots, in EquipmentSlots order.
+    static constexpr int32_t kWeaponSlot = 0;
+    static constexpr int32_t kShieldSlot = 1;
+
+    // The item in a slot; 0 for an empty slot or one outside 0..4.
+    int32_t EquipmentAt(int32_t slot) const;
+    // Whether the item may go into the slot: an empty slot always, else an
+    // item of the database that the hero may use, of the slot's type (slot 1
+    // takes weapons for a hero with two weapons, shields for the others). A
+    // slot outside 0..4 is a slip of the code.
+    bool CanEquip(int32_t slot, int32_t itemId) const;
+    // Stores the id without the inventory and without the test (previews,
+    // restoring); a two-handed weapon still empties the other hand. A slot
+    // outside 0..4 is a slip of the code.
+    void SetEquipment(int32_t slot, int32_t itemId);
+    // Equips what CanEquip allows, giving the old item back to the inventory
+    // and taking one of the new (carried or not); a two-handed weapon then
+    // unequips the other hand. A slot outside 0..4 changes nothing.
+    void Equip(int32_t slot, int32_t itemId);
+    void Unequip(int32_t slot) { Equip(slot, 0); }
+    bool IsEquipped(int32_t itemId) const;
+    // The inventory's items that fit the slot, in inventory order, and one
+    // more, the empty choice: EquipCandidate gives 0 for it and past it.
+    int32_t EquipCandidateCount(int32_t slot) const;
+    int32_t EquipCandidate(int32_t slot, int32_t n) const;
+    // The battle animations of a normal attack: the weapon's (the second
+    // hand's for a hero with two weapons and an empty first), else the
+    // hero's unarmed one; the second hand's with both hands full, else 0.
+    int32_t AttackAnimation() const;
+    int32_t SecondAttackAnimation() const;
     // --- the battle choice ---
 
     // The player gives this hero its command: it can act, does not act by
@@ -135,6 +188,12 @@ public:
 
     // Inserted at its place in ascending order; nothing when already learnt.
     void LearnSkill(int32_t skillId);
+    // Nothing when not learnt.
+    void ForgetSkill(int32_t skillId);
+    bool KnowsSkill(int32_t skillId) const;
+    int32_t SkillCount() const { return LearnedSkills.Entries(); }
+    // The learnt skill at a 0-based position; 0 outside.
+    int32_t SkillAt(int32_t index) const { return LearnedSkills.At(index); }
 
     // --- walking ---
 
@@ -169,6 +228,18 @@ private:
     // equipment's bonuses, within the limits.
     int32_t Parameter(int32_t parameter) const;
     int32_t EquipmentBonus(int32_t parameter) const;
+    // The learnt skill's position; -1 when not learnt.
+    int32_t SkillPlace(int32_t skillId) const;
+    // An item of the inventory that the hero may put into the slot.
+    bool IsCandidate(int32_t slot, int32_t itemId) const;
+    // The item type that a slot takes from this hero.
+    uint8_t SlotType(int32_t slot) const;
+    // Both hands full with a two-handed weapon in one: the other one goes,
+    // given back to the inventory or not.
+    void FreeOtherHand(int32_t slot, bool toInventory);
+    // Some slot's item, or some hand's, is of the kind and answers true.
+    template <class Test> bool AnyArmor(Test test) const;
+    template <class Test> bool AnyWeapon(Test test) const;
     // HP and SP cut to the maxima.
     void FitHPAndSP();
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ZD_Event.h"
 #include "ZGD_Scripter.h"
@@ -101,6 +102,25 @@ public:
     virtual void BattleStart() = 0;
     // The game is over when the party has members and none of them lives.
     virtual void AllDeadCheck() = 0;
+
+    // --- the scene that runs ---
+
+    // Fades it to black by this step a frame, in a frame loop of its own: the
+    // battle while it runs, else the field.
+    virtual void FadeOutScene(double step) = 0;
+
+    // --- the scenes the commands open: read at their next start ---
+
+    // The shop: 0 buy and sell, 1 buy only, 2 sell only; the vocabulary's shop
+    // message set; the byte that tells the script whether a deal was made;
+    // the goods' item ids in order.
+    virtual void SetShop(int32_t type, int32_t messageSet, const TZavgBranchByte& branch,
+                         const std::vector<int32_t>& goods) = 0;
+    // The name entry: the hero, the table's first page, and whether the
+    // hero's name is shown to start from.
+    virtual void SetNameEntry(int32_t heroId, int32_t page, uint8_t showCurrentName) = 0;
+    // The save screen: 1 save or 0 load, and whether it returns to the menu.
+    virtual void SetSaveScreen(uint8_t saveMode, uint8_t fromMenu) = 0;
 };
 
 // A map event of the current map as the interpreters see it.

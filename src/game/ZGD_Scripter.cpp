@@ -9,9 +9,14 @@
 #include "MultiInput.h"
 #include "Platform.h"
 #include "ZD_CmnEvent.h"
+#include "ZGD_HeroCommands.h"
 #include "ZD_MonGroup.h"
 #include "ZGD_BattleCommands.h"
+#include "ZGD_BattleOpening.h"
 #include "ZGD_MapCommands.h"
+#include "ZGD_MessageCommands.h"
+#include "ZGD_PartyCommands.h"
+#include "ZGD_SceneCommands.h"
 #include "ZGD_Monster.h"
 #include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
@@ -136,6 +141,14 @@ TZavgCommandHandler TZavgCommandTable::Find(int32_t code) const {
     return found != handlers_.end() ? found->second : nullptr;
 }
 
+int32_t ValueOperand(int32_t mode, int32_t value) {
+    switch (mode) {
+    case 0: return value;
+    case 1: return ZavgSystem->GetVariable(value);
+    default: return 0;
+    }
+}
+
 // Each family of commands adds its registration here, one line each.
 const TZavgCommandTable& EventCommandTable() {
     static const TZavgCommandTable table = [] {
@@ -143,7 +156,12 @@ const TZavgCommandTable& EventCommandTable() {
         RegisterScripterCommands(commands);
         RegisterSystemCommands(commands);
         RegisterMapCommands(commands);
+        RegisterMessageCommands(commands);
+        RegisterPartyCommands(commands);
+        RegisterSceneCommands(commands);
+        RegisterHeroCommands(commands);
         RegisterBattleCommands(commands);
+        RegisterBattleOpening(commands);
         return commands;
     }();
     return table;

@@ -232,6 +232,10 @@ private:
     std::unordered_map<int32_t, TZavgCommandHandler> handlers_;
 };
 
+// The two-parameter operand of many commands: mode 0 the value itself, mode 1
+// the variable of that id, any other mode 0.
+int32_t ValueOperand(int32_t mode, int32_t value);
+
 // The table of every family, built once.
 const TZavgCommandTable& EventCommandTable();
 // The interpreter's own commands: the end line, the case lines of blocks,

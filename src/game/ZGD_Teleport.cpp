@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "ZD_MapTree.h"
+#include "ZGD_Party.h"
 #include "ZGD_ScriptLinks.h"
 #include "ZGD_System.h"
 
@@ -16,12 +17,15 @@ void TZavgTeleportItem::Describe(TCatalogFields& fields) {
 }
 
 void TZavgTeleportItem::TravelTo() const {
-    // Seam: the party leaves any vehicle here (TZavgParty.ForceLeaveVehicle).
+    TZavgParty& party = *ZavgParty;
+    // A ridden vehicle stays where it is.
+    party.ForceLeaveVehicle();
     const TZavMapTreeItem& node = MapTree->ById(MapId);
-    const int32_t map = node.NodeType == 2 ? node.ParentId : MapId; // an area: its parent map
-    // Seam: the party's SetPosition(map, X, Y), which loads the map when it changes,
-    // and the party facing down (MoveDirection and Facing 2), once the party exists.
-    (void)map;
+    // An area sends the party to the map it lies on; a new map is loaded.
+    const int32_t map = node.NodeType == TZavMapTreeItem::kArea ? node.ParentId : MapId;
+    party.SetPosition(map, X, Y);
+    party.MoveDirection = 2;
+    party.Facing = 2;
     if (SwitchOnArrival) ZavgSystem->SetSwitch(SwitchId, true);
     WorldLink().RefreshPages();
 }

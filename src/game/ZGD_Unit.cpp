@@ -22,12 +22,6 @@ constexpr uint8_t kCannotAct = 1;
 constexpr uint8_t kAttacksRandomly = 2;
 constexpr uint8_t kAttacksAllies = 3;
 
-// Skill types.
-constexpr uint8_t kNormalSkill = 0;
-constexpr uint8_t kTeleportSkill = 1;
-constexpr uint8_t kEscapeSkill = 2;
-constexpr uint8_t kSwitchSkill = 3;
-
 // Sums and products of stored values are taken in 64 bits and brought back
 // into the 32-bit range, so that no database or save can overflow them.
 int32_t Saturate(int64_t value) {
@@ -130,6 +124,14 @@ void TWordTable::Insert(int32_t index, uint16_t value) {
     const uint8_t word[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
     Bytes.insert(Bytes.begin() + 2 * index, word, word + 2);
     Count = entries + 1;
+}
+
+void TWordTable::Erase(int32_t index) {
+    const int32_t entries = Entries();
+    if (index < 0 || index >= entries) return;
+    Bytes.resize(2 * static_cast<size_t>(entries));
+    Bytes.erase(Bytes.begin() + 2 * index, Bytes.begin() + 2 * index + 2);
+    Count = entries - 1;
 }
 
 // ---------------------------------------------------------------- the action
@@ -483,8 +485,8 @@ int32_t TZavgUnitItem::SkillEffect(int32_t skillId, const TZavgUnitItem& target)
 
 bool TZavgUnitItem::WouldBenefit(int32_t skillId) const {
     const TZavSkillItem& skill = DbSkill->ById(skillId);
-    if (skill.SkillType == kSwitchSkill) return true;
-    if (skill.SkillType != kNormalSkill) return false;
+    if (skill.SkillType == stSwitch) return true;
+    if (skill.SkillType != stNormal) return false;
     if (EnemyScope(skill.Scope)) return IsAlive();
     if (!IsAlive()) return skill.ConditionFlag(DeathCondition) != 0;
 
@@ -528,13 +530,13 @@ bool TZavgUnitItem::CanUseSkill(int32_t skillId) const {
     switch (ZavgSystem->SceneRequest) {
     case snMenu:
         switch (skill.SkillType) {
-        case kTeleportSkill:
+        case stTeleport:
             return ZavgSystem->AllowTeleport && HasTeleportDestination() && !PartyRidesVehicle();
-        case kEscapeSkill:
+        case stEscape:
             return ZavgSystem->AllowEscape && HasEscapeTarget() && !PartyRidesVehicle();
-        case kSwitchSkill:
+        case stSwitch:
             return skill.UsableOnField != 0;
-        case kNormalSkill: {
+        case stNormal: {
             if (EnemyScope(skill.Scope) || skill.Scope > 4) return false;
             if (skill.AffectsHP || skill.AffectsSP) return true;
             for (int32_t id = 1; id <= TableCount(DbStatus); ++id)
@@ -545,8 +547,8 @@ bool TZavgUnitItem::CanUseSkill(int32_t skillId) const {
             return false;
         }
     case snBattle:
-        return skill.SkillType == kNormalSkill ||
-               (skill.SkillType == kSwitchSkill && skill.UsableInBattle);
+        return skill.SkillType == stNormal ||
+               (skill.SkillType == stSwitch && skill.UsableInBattle);
     default:
         return false;
     }

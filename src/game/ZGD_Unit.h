@@ -33,6 +33,8 @@ public:
     void Resize(int32_t count, uint16_t fill);
     // Inserts before the entry at `index` (0..Entries()).
     void Insert(int32_t index, uint16_t value);
+    // Removes the entry at `index`; nothing outside the entries.
+    void Erase(int32_t index);
 
     int32_t Count = 0;
     TBytes Bytes;

@@ -32,5 +32,7 @@ private:
     TOwned<TZavTitleScene> titleScene_{ZavTitleScene};
     TOwned<TZavGameOverScene> gameOverScene_{ZavGameOverScene};
     TOwned<TZavDebugScene> debugScene_{ZavDebugScene};
-    TZavSceneLink sceneLink_{*ZavMessageWindow, *ZavMessagePool, *ZavFieldScene, *ZavBattleScene};
+    TZavSceneLink sceneLink_{*ZavMessageWindow, *ZavMessagePool,
+                             {*ZavFieldScene, *ZavBattleScene, *ZavShopScene, *ZavNameScene,
+                              *ZavSaveFileScene}};
 };

@@ -10,7 +10,10 @@
 #include "IniFile.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
+#include "ZD_Item.h"
 #include "ZD_System.h"
+#include "ZGD_PartyInfo.h"
+#include "ZGD_Player.h"
 #include "ZGD_System.h"
 
 namespace {
@@ -107,8 +110,10 @@ void TFormZavGameMain::SetupBattleTest() {
     ZavBattleScene->BackdropName = DbSystem->BattleTestBackdrop;
     ZavBattleScene->EscapeAllowed = 1;
     ZavBattleScene->TroopId = TroopIdParameter();
-    // Seam: the party is made of the database's test heroes, equipped and recovered,
-    // the usable items are stocked, and the battle music and start sound play here.
+    MakeBattleTestParty();
+    TZavgSystem& system = *ZavgSystem;
+    system.PlayMusic(system.BattleMusic(), false);
+    system.PlaySound(system.BattleStartSound());
 }
 
 void TFormZavGameMain::NoteScene(int scene) {
@@ -137,6 +142,27 @@ void TFormZavGameMain::OrvaneDrawMain() {
         }
         OrvaneDraw->WaitFrame();
     }
+}
+
+void MakeBattleTestParty() {
+    TZavgPartyInfo& party = *ZavgPartyInfo;
+    while (party.MemberCount() > 0) party.RemoveMember(party.Member(0)->Id);
+    const TZavTestPlayer& entries = DbSystem->BattleTestParty;
+    for (int32_t i = 0; i < entries.Count(); ++i) {
+        const TZavTestPlayerItem& entry = *entries.ItemAt(i);
+        party.AddMember(entry.HeroId);
+        TZavgPlayerItem& hero = ZavgPlayer->ById(entry.HeroId);
+        hero.LevelDown(100);
+        hero.LevelUp(entry.Level - 1, false);
+        for (int32_t slot = 0; slot < TZavgPlayerItem::kSlots; ++slot) hero.SetEquipment(slot, 0);
+        for (int32_t slot = 0; slot < TZavgPlayerItem::kSlots; ++slot) {
+            const int32_t item = entry.Equipment(slot);
+            if (hero.CanEquip(slot, item)) hero.Equip(slot, item);
+        }
+        hero.FullRecovery();
+    }
+    for (int32_t item = 1; item <= DbItem->Count(); ++item)
+        if (party.ItemUsable(item)) party.AddItems(item, MaxItemQuantity);
 }
 
 int RunMainBlock() {

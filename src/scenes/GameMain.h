@@ -41,6 +41,11 @@ private:
 // with its main form. Returns the exit status.
 int RunMainBlock();
 
+// The battle test's party: the database's test heroes at their levels with
+// the equipment they may hold, fully recovered, and 99 of every item that
+// may be used in the battle (the scene must already be the battle's).
+void MakeBattleTestParty();
+
 // The messages of the start-up checks and of a bad battle-test troop.
 constexpr const char* kPackageCaption = "Kelvane";
 constexpr const char* kPackageSetupText = "Kelvane Runtime Package Setup";

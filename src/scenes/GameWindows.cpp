@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -12,7 +13,11 @@
 #include "IniFile.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
+#include "ZD_Item.h"
+#include "ZD_Skill.h"
+#include "ZD_Vocabulary.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
 #include "ZGD_System.h"
 
@@ -32,6 +37,10 @@ void CopyPixels(TOrvaneSheet& target, const TOrvaneSheet& source) {
     for (int y = 0; y < source.GetHeight(); ++y)
         std::memcpy(target.RowPointer(y), source.RowPointer(y),
                     static_cast<size_t>(source.GetWidth()));
+}
+
+int32_t PartyGold() {
+    return ZavgPartyInfo->Gold;
 }
 
 } // namespace
@@ -321,7 +330,47 @@ void TZavWindow::SetActive(bool value) {
     DrawCell(ItemIndex, true);
 }
 
-// ---------------------------------------------------------------- the help window
+// ---------------------------------------------------------------- small windows and lists
+
+namespace {
+
+constexpr int32_t kMenuScene = snMenu;
+// The disabled text colour, and the label colour.
+constexpr int32_t kDisabledColour = 3;
+constexpr int32_t kLabelColour = 1;
+// The count or cost stands this far right of a list item's name.
+constexpr int32_t kFigureOffset = 120;
+
+bool InMenu() {
+    return ZavgSystem->SceneRequest == kMenuScene;
+}
+
+int32_t ByteWidth(const std::string& text) {
+    return 6 * static_cast<int32_t>(text.size());
+}
+
+} // namespace
+
+std::string FormatNumber(const char* pattern, int32_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void TZavGoldWindow::Refresh() {
+    TZavWindow::Refresh();
+    if (!IsOpen()) return;
+    const std::string& currency = DbVocabulary->Currency;
+    const int32_t c = ByteWidth(currency);
+    DrawText(WindowWidth - c - 44, 8, FormatNumber("%6d", ZavgPartyInfo->Gold), 0, true);
+    DrawText(WindowWidth - c - 8, 8, currency, kLabelColour, true);
+}
+
+void TZavGoldWindow::Update() {
+    const bool wasOpen = IsOpen();
+    TZavWindow::Update();
+    if (IsOpen() != wasOpen) Refresh();
+}
 
 void TZavHelpWindow::SetText(std::string_view text) {
     std::string line;
@@ -346,6 +395,119 @@ void TZavHelpWindow::Refresh() {
 void TZavHelpWindow::Hide() {
     HelpText.clear();
     TZavWindow::Hide();
+}
+
+void TZavHelpedListWindow::Hide() {
+    HelpWindow.Hide();
+    TZavWindow::Hide();
+}
+
+void TZavHelpedListWindow::Update() {
+    TZavWindow::Update();
+    if (IsOpen()) UpdateHelp();
+}
+
+void TZavHelpedListWindow::Draw() {
+    TZavWindow::Draw();
+    HelpWindow.Draw();
+}
+
+void TZavItemWindow::Open(int32_t actorId) {
+    ActorId = actorId;
+    Columns = 2;
+    HelpWindow.Setup(0, 0, 320, 32, false);
+    if (InMenu())
+        Setup(0, 32, 320, 208, false);
+    else
+        Setup(0, 160, 320, 80, false);
+    ItemCount = ZavgPartyInfo->InventoryCount();
+    SetActive(true);
+    Refresh();
+    UpdateHelp();
+}
+
+void TZavItemWindow::DrawItem(int32_t x, int32_t y, int32_t index) {
+    const TZavgPartyInfo& party = *ZavgPartyInfo;
+    const int32_t itemId = party.InventoryItemAt(index);
+    const bool usable =
+        ActorId <= 0 ? party.ItemUsable(itemId) : ZavgPlayer->ById(ActorId).CanUseItem(itemId);
+    const int32_t colour = usable ? 0 : kDisabledColour;
+    DrawText(x, y, DbItem->ById(itemId).Name, colour, false);
+    DrawText(x + kFigureOffset, y, FormatNumber(": %2d", party.InventoryQuantityAt(index)), colour,
+             false);
+}
+
+int32_t TZavItemWindow::SelectedItem() const {
+    return ZavgPartyInfo->InventoryItemAt(ItemIndex);
+}
+
+void TZavItemWindow::UpdateHelp() {
+    const int32_t itemId = ItemIndex < ItemCount ? SelectedItem() : 0;
+    HelpWindow.SetText(itemId > 0 ? DbItem->ById(itemId).Description : std::string());
+}
+
+void TZavSkillWindow::Open(int32_t actorId) {
+    ActorId = actorId;
+    Columns = 2;
+    HelpWindow.Setup(0, 0, 320, 32, false);
+    const TZavgPlayerItem& hero = ZavgPlayer->ById(actorId);
+    if (InMenu()) {
+        StatusWindow.Setup(0, 32, 320, 32, false);
+        Setup(0, 64, 320, 176, false);
+        const TZavVocabulary& words = *DbVocabulary;
+        StatusWindow.DrawText(8, 8, hero.Name(), 0, true);
+        StatusWindow.DrawText(88, 8, words.ShortLevel, kLabelColour, true);
+        StatusWindow.DrawText(100, 8, FormatNumber("%2d", hero.Level), 0, true);
+        StatusWindow.DrawText(132, 8, hero.TopConditionName(), hero.TopConditionColor(), true);
+        StatusWindow.DrawText(192, 8, words.ShortHP, kLabelColour, true);
+        StatusWindow.DrawText(204, 8, FormatNumber("%3d", hero.HP), hero.HPColor(), true);
+        StatusWindow.DrawText(222, 8, FormatNumber("/%3d", hero.MaxHP()), 0, true);
+        StatusWindow.DrawText(258, 8, words.ShortSP, kLabelColour, true);
+        StatusWindow.DrawText(270, 8, FormatNumber("%3d", hero.SP), hero.SPColor(), true);
+        StatusWindow.DrawText(288, 8, FormatNumber("/%3d", hero.MaxSP()), 0, true);
+    } else {
+        Setup(0, 160, 320, 80, false);
+    }
+    ItemCount = hero.SkillCount();
+    SetActive(true);
+    Refresh();
+    UpdateHelp();
+}
+
+void TZavSkillWindow::DrawItem(int32_t x, int32_t y, int32_t index) {
+    const TZavgPlayerItem& hero = ZavgPlayer->ById(ActorId);
+    const int32_t skillId = hero.SkillAt(index);
+    const TZavSkillItem& skill = DbSkill->ById(skillId);
+    const int32_t cost = hero.HalfSPCost() ? static_cast<int32_t>((int64_t{skill.SPCost} + 1) / 2)
+                                           : skill.SPCost;
+    const int32_t colour = hero.CanUseSkill(skillId) ? 0 : kDisabledColour;
+    DrawText(x, y, skill.Name, colour, false);
+    DrawText(x + kFigureOffset, y, FormatNumber("-%3d", cost), colour, false);
+}
+
+int32_t TZavSkillWindow::SelectedSkill() const {
+    return ZavgPlayer->ById(ActorId).SkillAt(ItemIndex);
+}
+
+void TZavSkillWindow::SelectSkill(int32_t skillId) {
+    const TZavgPlayerItem& hero = ZavgPlayer->ById(ActorId);
+    for (int32_t i = 0; i < hero.SkillCount(); ++i)
+        if (hero.SkillAt(i) == skillId) SetIndex(i);
+}
+
+void TZavSkillWindow::UpdateHelp() {
+    const int32_t skillId = ItemIndex < ItemCount ? SelectedSkill() : 0;
+    HelpWindow.SetText(skillId > 0 ? DbSkill->ById(skillId).Description : std::string());
+}
+
+void TZavSkillWindow::Hide() {
+    StatusWindow.Hide();
+    TZavHelpedListWindow::Hide();
+}
+
+void TZavSkillWindow::Draw() {
+    TZavHelpedListWindow::Draw();
+    StatusWindow.Draw();
 }
 
 // ---------------------------------------------------------------- the message window
@@ -391,10 +553,10 @@ std::string HeroName(int32_t id) {
     return ZavgPlayer->ById(id).Name();
 }
 
-// Seam: the party's gold (TZavgPartyInfo.Gold) once the party record exists;
-// until then the party has none.
-int32_t PartyGold() {
-    return 0;
+// \N[0] names the party's leader while there is one.
+std::string NamedHero(int32_t id) {
+    const TZavgPlayerItem* leader = id == 0 ? ZavgPartyInfo->Member(0) : nullptr;
+    return leader ? leader->Name() : HeroName(id);
 }
 
 // The number of a bracket: each longer start of it is converted in turn and
@@ -524,9 +686,7 @@ void TZavMessageWindow::AddLine(const std::string& text) {
             switch (ToUpper(text[pos + 1])) {
             case mcHeroName:
                 pos += 2;
-                // Seam: \N[0] names the party's first member once the party
-                // record exists; until then the party has none.
-                line += HeroName(ReadBracketNumber(text, pos));
+                line += NamedHero(ReadBracketNumber(text, pos));
                 continue;
             case mcVariable:
                 pos += 2;

@@ -141,18 +141,22 @@ private:
     double Squeeze() const;
 };
 
-// ---------------------------------------------------------------- the gold window
+// ---------------------------------------------------------------- small windows and lists
 
-// The party's gold, opened by the message window's gold code and by the menu
-// and the shop.
-// Seam: its Refresh (the gold and the currency term, right-aligned) and its
-// Update (refreshing when the opening ends) come with the help, item and
-// skill windows; until then it shows its skin alone.
-class TZavGoldWindow : public TZavWindow {};
+// A number in a printf pattern of one integer ("%3d", "/%3d", ": %2d").
+std::string FormatNumber(const char* pattern, int32_t value);
 
-// ---------------------------------------------------------------- the help window
+// The party's gold and the currency word, right-aligned; opened by the
+// message window's gold code, the menu and the shop. The figures show once
+// the window is open.
+class TZavGoldWindow : public TZavWindow {
+public:
+    void Refresh() override;
+    // Refreshes when the window has just opened or stopped being open.
+    void Update() override;
+};
 
-// A one-line description at the top of a screen.
+// One line of description at the top of the screen.
 class TZavHelpWindow : public TZavWindow {
 public:
     // Spaces become 3-pixel spaces; the window is drawn again only when the
@@ -162,6 +166,55 @@ public:
     void Hide() override;
 
     std::string HelpText;
+};
+
+// A list with a line of help above it that follows the cursor.
+class TZavHelpedListWindow : public TZavWindow {
+public:
+    // The help line for the item under the cursor.
+    virtual void UpdateHelp() = 0;
+    // The help window goes too.
+    void Hide() override;
+    // The help follows the cursor while the list is open.
+    void Update() override;
+    void Draw() override;
+
+    TZavHelpWindow HelpWindow;
+};
+
+// The party's inventory in two columns, each item with its count, drawn in
+// the disabled colour where it cannot be used now; its description above.
+class TZavItemWindow : public TZavHelpedListWindow {
+public:
+    // The whole screen below the help line in the menu, the bottom of the
+    // screen elsewhere. An actor of 0 or less: usable means usable by the
+    // party at all; else usable by that hero.
+    void Open(int32_t actorId);
+    void UpdateHelp() override;
+    // The item under the cursor; 0 past the inventory.
+    int32_t SelectedItem() const;
+    void DrawItem(int32_t x, int32_t y, int32_t index) override;
+
+    int32_t ActorId = 0;
+};
+
+// A hero's learnt skills in two columns with their SP costs, in the disabled
+// colour where the hero cannot use them now; the description above and, in
+// the menu, the hero's status line.
+class TZavSkillWindow : public TZavHelpedListWindow {
+public:
+    void Open(int32_t actorId);
+    void UpdateHelp() override;
+    // The skill under the cursor; 0 past the list.
+    int32_t SelectedSkill() const;
+    // The cursor onto that skill, when the hero knows it.
+    void SelectSkill(int32_t skillId);
+    void DrawItem(int32_t x, int32_t y, int32_t index) override;
+    void Hide() override;
+    void Draw() override;
+
+    int32_t ActorId = 0;
+    TZavWindow StatusWindow;
 };
 
 // ---------------------------------------------------------------- the message window

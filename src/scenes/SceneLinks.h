@@ -6,16 +6,28 @@
 #include "GameWindows.h"
 #include "ZS_Battle.h"
 #include "ZS_Field.h"
+#include "ZS_Name.h"
+#include "ZS_SaveFile.h"
+#include "ZS_Shop.h"
 #include "ZGD_ScriptLinks.h"
 
 // The scenes layer as the interpreters reach it: test play, the message window
-// and pool, the field scene and the battle's result. The game context sets it
-// once they all exist, and sets it back before they go.
+// and pool, the field scene, the battle's result and the parameters of the
+// scenes that commands open. The game context sets it once they all exist, and
+// sets it back before they go.
 class TZavSceneLink : public TZavgSceneLink {
 public:
-    TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool, TZavFieldScene& field,
-                  TZavBattleScene& battle)
-        : window_(window), pool_(pool), field_(field), battle_(battle) {}
+    struct Scenes {
+        TZavFieldScene& Field;
+        TZavBattleScene& Battle;
+        TZavShopScene& Shop;
+        TZavNameScene& Name;
+        TZavSaveFileScene& SaveFile;
+    };
+
+    TZavSceneLink(TZavMessageWindow& window, TZavMessagePool& pool, const Scenes& scenes)
+        : window_(window), pool_(pool), field_(scenes.Field), battle_(scenes.Battle),
+          shop_(scenes.Shop), name_(scenes.Name), saveFile_(scenes.SaveFile) {}
 
     bool TestPlay() const override;
     bool ExeReadOnly() const override;
@@ -65,9 +77,19 @@ public:
     void BattleStart() override { field_.BattleStart(); }
     void AllDeadCheck() override { field_.AllDeadCheck(); }
 
+    void FadeOutScene(double step) override;
+
+    void SetShop(int32_t type, int32_t messageSet, const TZavgBranchByte& branch,
+                 const std::vector<int32_t>& goods) override;
+    void SetNameEntry(int32_t heroId, int32_t page, uint8_t showCurrentName) override;
+    void SetSaveScreen(uint8_t saveMode, uint8_t fromMenu) override;
+
 private:
     TZavMessageWindow& window_;
     TZavMessagePool& pool_;
     TZavFieldScene& field_;
     TZavBattleScene& battle_;
+    TZavShopScene& shop_;
+    TZavNameScene& name_;
+    TZavSaveFileScene& saveFile_;
 };

@@ -31,6 +31,17 @@ fs::path NewFolder(const std::string& stem) {
 
 } // namespace
 
+void Keys::Tap(int frame, const std::string& name) { Hold(frame, frame + 1, name); }
+
+void Keys::Hold(int from, int to, const std::string& name) {
+    out_ << "key " << from << " " << name << " down\n"
+         << "key " << to << " " << name << " up\n";
+}
+
+void Keys::Shot(int frame, const std::string& file) { out_ << "shot " << frame << " " << file << "\n"; }
+
+std::string Keys::Script(int quit) const { return out_.str() + "quit " + std::to_string(quit) + "\n"; }
+
 std::vector<std::string> RunResult::Lines(const std::string& word) const {
     std::vector<std::string> out;
     for (const auto& l : trace)

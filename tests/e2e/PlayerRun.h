@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,21 @@ struct RunResult {
     bool Has(const std::string& line) const;
     // The frame of the first trace line that starts with this text; -1 without one.
     int FrameOf(const std::string& start) const;
+};
+
+// A script of key and shot directives for a run; a key tapped at frame N acts
+// in frame N + 2.
+class Keys {
+public:
+    void Tap(int frame, const std::string& name);
+    // Down at From, up at To.
+    void Hold(int from, int to, const std::string& name);
+    void Shot(int frame, const std::string& file);
+    // The directives and the quit at that frame.
+    std::string Script(int quit) const;
+
+private:
+    std::ostringstream out_;
 };
 
 // A folder to play in, with the player as a link named Talmor (or a copy), an

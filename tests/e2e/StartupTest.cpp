@@ -140,5 +140,7 @@ TEST(Startup, ABattleTestRequestsTheBattleScene) {
     game.FullPackage();
     const RunResult r = game.Run("quit 40", {"BattleTest", "", "", "3"});
     EXPECT_EQ(r.Lines("scene"), std::vector<std::string>{"scene 21 2"});
-    EXPECT_EQ(r.exitCode, 0);
+    // The battle starts at once; a database without troop 3 ends it there.
+    EXPECT_TRUE(r.Has("message Untitled | Invalid Monsters Group"));
+    EXPECT_EQ(r.exitCode, 1);
 }

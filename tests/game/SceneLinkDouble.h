@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ZGD_ScriptLinks.h"
 
@@ -49,6 +50,10 @@ public:
     void ShowScreen(uint8_t) override {}
     void BattleStart() override {}
     void AllDeadCheck() override {}
+    void FadeOutScene(double) override {}
+    void SetShop(int32_t, int32_t, const TZavgBranchByte&, const std::vector<int32_t>&) override {}
+    void SetNameEntry(int32_t, int32_t, uint8_t) override {}
+    void SetSaveScreen(uint8_t, uint8_t) override {}
 };
 
 } // namespace testing_support

@@ -447,6 +447,8 @@ TEST_P(Gates, AGatedLineWaitsWithoutMoving) {
     scene.shown = c.Shown;
     scene.closing = c.Closing;
     scene.wasOpen = c.WasOpen;
+    // A battle takes the encounters' backdrop, not the ground's under a party this world lacks.
+    system.EncounterBackdrop = "Cave";
     main.StartScript(0, Script({{c.Code}, {ecEndOfScript}}));
     EXPECT_EQ(main.ExecuteCommand(), c.Runs);
     EXPECT_EQ(main.TopFrame().InstructionPointer, c.Runs ? 1 : 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Bytes.h"
+#include "MapWorld.h"
+#include "ZD_MapTree.h"
 #include "Records.h"
 
 using namespace testing_support;
@@ -52,4 +54,43 @@ TEST(Teleport, StoredFormAndALoadWithoutTheEscapeTarget) {
     EXPECT_EQ(loaded.Count(), 2);
     EXPECT_EQ(loaded.EscapeTarget().MapId, 0);
     EXPECT_EQ(loaded.ById(6).MapId, 6);
+}
+
+// ---------------------------------------------------------------- travelling
+
+namespace {
+
+class Travel : public map_world::MapWorld {};
+
+} // namespace
+
+TEST_F(Travel, ThePartyArrivesFacingDownOnTheMapOrTheAreasMapAndTheSwitchTurnsOn) {
+    MapTree->GetOrCreate(1);
+    TZavMapTreeItem& area = MapTree->GetOrCreate(4);
+    area.NodeType = TZavMapTreeItem::kArea;
+    area.ParentId = 1;
+    AddEvent(1, 3, 3);
+    AddPage(1, 2).Condition.Flags = TZavEventCondition::kSwitchA;
+    AddPage(1, 2).Condition.SwitchA = 7;
+    Enter(2, 2);
+    party.Facing = 0;
+    party.MoveDirection = 0;
+    TZavgTeleport& places = *ZavgTeleport;
+    places.SetTarget(4, 6, 5, true, 7);
+    places.ById(4).TravelTo();
+    EXPECT_EQ((std::vector{party.MapId, party.X, party.Y}), (std::vector{1, 6, 5}));
+    EXPECT_EQ(party.Facing, 2);
+    EXPECT_EQ(party.MoveDirection, 2);
+    EXPECT_EQ(system.GetSwitch(7), 1);
+    EXPECT_EQ(Event(1).PageId(), 2); // the pages were chosen again
+
+    places.SetTarget(1, 9, 9, false, 8);
+    places.ById(1).TravelTo();
+    EXPECT_EQ((std::vector{party.MapId, party.X, party.Y}), (std::vector{1, 9, 9}));
+    EXPECT_EQ(system.GetSwitch(8), 0);
+}
+
+TEST_F(Travel, ADestinationMissingFromTheMapTreeRaisesInvalidMap) {
+    ZavgTeleport->SetTarget(5, 1, 1, false, 0);
+    EXPECT_EQ(map_world::Raised([] { ZavgTeleport->ById(5).TravelTo(); }), "Invalid Map");
 }

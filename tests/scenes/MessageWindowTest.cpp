@@ -21,9 +21,11 @@
 #include "SystemSkin.h"
 #include "ZD_Player.h"
 #include "ZD_System.h"
+#include "ZD_Vocabulary.h"
 #include "ZD_Map.h"
 #include "ZGD_Map.h"
 #include "ZGD_Party.h"
+#include "ZGD_PartyInfo.h"
 #include "ZGD_Player.h"
 #include "ZGD_Scripter.h"
 #include "ZGD_System.h"
@@ -199,7 +201,17 @@ TEST_F(Messages, AHeroIsNamedAsTheGameRenamedIt) {
     EXPECT_EQ(window.Lines[0], "Zed and Brea");
 }
 
+TEST_F(Messages, HeroZeroIsThePartysLeaderWhileThereIsOne) {
+    ZavgPartyInfo->RemoveMember(1); // the database's initial party
+    ZavgPartyInfo->AddMember(2);
+    ZavgPartyInfo->AddMember(1);
+    TZavMessageWindow window{*ZavgSystem};
+    Begin(window, {"\\N[0] leads, \\N[1] follows"});
+    EXPECT_EQ(window.Lines[0], "Brea leads, Alex follows");
+}
+
 TEST_F(Messages, AnUnknownHeroOrAMissingBracketRaisesInvalidHero) {
+    ZavgPartyInfo->RemoveMember(1); // without a leader \\N[0] is hero 0
     TZavMessageWindow window{*ZavgSystem};
     Begin(window, {});
     for (const char* text : {"\\N[9]", "\\N", "\\N[x]", "\\N[0]"}) {
@@ -1156,6 +1168,26 @@ protected:
         window.Draw();
     }
 };
+
+// The gold window's figures appear once its opening has ended: blank in its
+// last opening frame.
+TEST_F(Pictures, TheGoldCodeShowsThePartysGoldRightAlignedBeforeTheCurrency) {
+    DbVocabulary->Currency = "Gold";
+    ZavgPartyInfo->Gold = 1234;
+    TZavMessageWindow window{*ZavgSystem};
+    ZavgSystem->MessageOptions.Position = 2;
+    window.BeginMessage(); // opens animated, and the gold window with it
+    window.AddLine("\\$Your purse holds this much.");
+    ClearBoard();
+    for (int i = 0; i < 6; ++i)
+        window.Update();
+    window.GoldWindow.Draw();
+    EXPECT_TRUE(MatchesGolden(Board(), "scenes", "message_gold_opening"));
+    ClearBoard();
+    TypeAndRest(window);
+    window.Draw();
+    EXPECT_TRUE(MatchesGolden(Board(), "scenes", "message_gold"));
+}
 
 TEST_F(Pictures, MessagesWithAFaceOnEitherSide) {
     SetFace(false);

@@ -365,5 +365,5 @@ TEST(ZavJson, PrintsASaveAsItsGameLoadsIt) {
     // its start position on the plains.
     EXPECT_EQ(json["Boat"]["MapId"].number, 2);
     // Every hero of the game's database.
-    EXPECT_EQ(json["Player"].items.size(), 2u);
+    EXPECT_EQ(json["Player"].items.size(), 3u);
 }

@@ -12,17 +12,23 @@
 // from that map's writer below (for example `AddTalkEvents(map);` in
 // WriteVillage, defined in a file of their own under tools/sample/). The free
 // cells, each on walkable ground away from every route:
-//   village (map 1): (11, 3), (17, 6), (16, 10), (2, 12), (8, 12), (11, 12), (16, 12)
+//   village (map 1): (16, 10)
+// ((8, 12) and (11, 3) hold the trainer and Cora of SampleHeroes.h; (17, 6),
+// (2, 12), (11, 12) and (16, 12) the talkers of SampleTalk.h.)
 //   plains (map 2):  (3, 16), (8, 15), (14, 2), (26, 6), (26, 8)
-//   house (map 3):   (2, 5)
-// ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h.)
+//   house (map 3):   none left
+// ((2, 2) and (7, 2) hold the potion seller and the registrar of SampleShop.h,
+// (2, 5) the knight of SampleBattle.h.)
 
 #include <filesystem>
 #include <string>
 
 #include "DataBaseObj.h"
+#include "SampleBattle.h"
+#include "SampleHeroes.h"
 #include "SampleSave.h"
 #include "SampleScript.h"
+#include "SampleTalk.h"
 #include "SampleShop.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Ground.h"
@@ -174,7 +180,9 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     // A free night: p0 the inn's words, p1 the price.
     innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
 
+    AddTalkEvents(map);
     AddSavePoint(map);
+    AddHeroEvents(map);
     SaveMap(map, folder);
 }
 
@@ -214,6 +222,7 @@ inline void WriteHouse(const std::filesystem::path& folder) {
     chest.SetScript(Script({Line(kShowMessage, 0, "The chest is empty.")}));
     AddDoorway(map, "Way out", 5, 7, kVillage, 4, 5);
     AddShopEvents(map);
+    AddSparringKnight(map);
     SaveMap(map, folder);
 }
 

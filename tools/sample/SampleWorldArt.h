@@ -293,12 +293,14 @@ inline TBitmap BlankCharSet() {
 
 } // namespace art
 
-// "Heroes": 0 Alex, a swordsman in blue; 1 Brianna, a mage in purple.
+// "Heroes": 0 Alex, a swordsman in blue; 1 Brianna, a mage in purple; 2 Cora,
+// a duelist in red.
 inline TBitmap SampleHeroCharSet() {
     using namespace art;
     TBitmap b = BlankCharSet();
     FigureBlock(b, 0, {kHairBrown, kTunicBlue, kTrunk});
     FigureBlock(b, 1, {kHairRed, kRobePurple, kRobePurple, true});
+    FigureBlock(b, 2, {kGold, kApronRed, kTrunk});
     return b;
 }
 
