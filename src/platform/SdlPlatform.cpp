@@ -111,9 +111,11 @@ void SdlPlatform::PumpEvents() {
         HandleEvent(event);
     }
     UpdateJoystick();
-    // A frame wait polls until its tick; resting a quarter millisecond between
-    // empty polls keeps that from burning a whole core.
-    if (!any) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    // A frame wait polls until its tick, which the millisecond clock moves
+    // once a millisecond: after an empty poll, waiting up to one for the next
+    // event (woken at once by one) looks no less often than the clock can
+    // change, where shorter rests cost the window system's round trips.
+    if (!any && SDL_WaitEventTimeout(&event, 1)) HandleEvent(event);
 }
 
 void SdlPlatform::WaitEvent() { SDL_WaitEvent(nullptr); }
