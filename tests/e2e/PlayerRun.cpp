@@ -33,9 +33,18 @@ fs::path NewFolder(const std::string& stem) {
 
 void Keys::Tap(int frame, const std::string& name) { Hold(frame, frame + 1, name); }
 
+void Keys::Key(int frame, const std::string& name, bool down) {
+    out_ << "key " << frame << " " << name << (down ? " down\n" : " up\n");
+}
+
 void Keys::Hold(int from, int to, const std::string& name) {
-    out_ << "key " << from << " " << name << " down\n"
-         << "key " << to << " " << name << " up\n";
+    Key(from, name, true);
+    Key(to, name, false);
+}
+
+int Keys::Walk(const std::string& direction, int steps, int start) {
+    Hold(start - 2, start + 8 * (steps - 1) + 2, direction);
+    return start + 8 * steps;
 }
 
 void Keys::Shot(int frame, const std::string& file) { out_ << "shot " << frame << " " << file << "\n"; }
@@ -62,6 +71,14 @@ int RunResult::FrameOf(const std::string& start) const {
             return std::stoi(line.substr(first + 1, second - first - 1));
         }
     return -1;
+}
+
+std::string RunResult::PictureOf(int frame) const {
+    std::string picture;
+    const std::string start = "present " + std::to_string(frame) + " ";
+    for (const auto& line : trace)
+        if (line.rfind(start, 0) == 0) picture = line.substr(start.size());
+    return picture;
 }
 
 fs::path BuildFolder() { return testing_support::BuildPath(""); }
