@@ -146,4 +146,14 @@ RunResult GameFolder::Run(const std::string& script, const std::vector<std::stri
     return result;
 }
 
+JsonValue GameFolder::PrintedAsJson(const std::string& name) const {
+    const fs::path out = run_ / "json.out", err = run_ / "json.err";
+    const std::string command = Quote(testing_support::BuildPath("zav_json").string()) + " " +
+                                Quote((path_ / name).string()) + " >" + Quote(out.string()) + " 2>" +
+                                Quote(err.string());
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("zav_json " + name + ": " + testing_support::ReadFileBytes(err));
+    return ParseJson(testing_support::ReadFileBytes(out));
+}
+
 } // namespace e2e

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "JsonValue.h"
+
 namespace e2e {
 
 // What a headless run of the real player left behind.
@@ -66,6 +68,9 @@ public:
     // Runs the player headless with the script and parameters; the script and
     // the trace live in a folder of their own.
     RunResult Run(const std::string& script, const std::vector<std::string>& params = {}) const;
+    // A file of the folder as the JSON tool prints it (a save as the game
+    // loads it); raises std::runtime_error when the tool fails.
+    JsonValue PrintedAsJson(const std::string& name) const;
 
 private:
     std::filesystem::path path_, config_, run_;
