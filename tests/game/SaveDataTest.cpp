@@ -177,7 +177,6 @@ TEST_F(SaveFiles, ReadBackGiveTheSameStateOfEverySingleton) {
 }
 
 TEST_F(SaveFiles, AMapSavedAgainSinceLeavesItsEventsAndEveryInterpreterReset) {
-    GTEST_SKIP() << "Seam: the party character's load sets its map up again, once it does";
     Play();
     const Bytes saved = Save();
     // The map is edited and saved again: its save counter moves on.
@@ -193,7 +192,6 @@ TEST_F(SaveFiles, AMapSavedAgainSinceLeavesItsEventsAndEveryInterpreterReset) {
 }
 
 TEST_F(SaveFiles, ADatabaseSavedAgainSinceLeavesOnlyTheCommonEventsReset) {
-    GTEST_SKIP() << "Seam: the party character keeps the database's stamp, once it does";
     Play();
     const Bytes saved = Save();
     DbSystem->SaveCount += 1;
