@@ -214,6 +214,26 @@ TEST_F(SaveFiles, UnknownChunksAreSkippedAndEachBodyIsReadWithinItsLength) {
     EXPECT_BYTES(Save(), saved);
 }
 
+TEST_F(SaveFiles, ChunksAreReadInTheOrderOfTheFile) {
+    game.Write("CharSet/Knight.png",
+               map_world::Png(288, 256, [](int, int) { return 1; }, [](int) { return TPaletteEntry{}; }));
+    ZavgPlayer->ById(1).SetCharSet("Knight", 2, false);
+    const Bytes saved = Save();
+    Load(saved);
+    EXPECT_EQ(party.CharSetName, "Knight");
+    // The party record (109) ahead of the heroes (108): the party shows its
+    // leader as the heroes were before they were read.
+    Bytes reordered = Bytes(saved.begin(), saved.begin() + 12);
+    const auto chunks = ChunksOf(saved);
+    for (const auto& [id, body] : chunks)
+        if (id == 109) reordered = reordered + Chunk(id, body);
+    for (const auto& [id, body] : chunks)
+        if (id != 109) reordered = reordered + Chunk(id, body);
+    Load(reordered);
+    EXPECT_EQ(ZavgPlayer->ById(1).CharSetName(), "Knight");
+    EXPECT_EQ(party.CharSetName, "");
+}
+
 TEST_F(SaveFiles, AFileCutShortKeepsTheResetStateOfWhatItLacks) {
     Play();
     const Bytes saved = Save();
