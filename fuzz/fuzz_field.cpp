@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 
+#include "Application.h"
 #include "GameContext.h"
 #include "GameScenes.h"
 #include "HeadlessPlatform.h"
@@ -29,14 +30,20 @@ namespace {
 constexpr int kFrames = 6;
 
 // The game world, made once: a 20 by 15 map file looping sideways in an
-// empty game folder (a charset or picture the input names is not found).
+// empty game folder (a charset or picture the input names is not found). The
+// application pumps the platform's events, as in the player: without it a
+// scene's fade (a teleport, a scene request) would wait for a clock that
+// never moves.
 struct TWorld {
     platform::HeadlessPlatform platform{platform::HeadlessOptions{}};
+    TApplication application;
     TOwned<TOrvaneDraw> draw{OrvaneDraw, nullptr};
     std::unique_ptr<TZavGameContext> context;
 
     TWorld() {
         platform::Install(&platform);
+        platform.SetEventSink(&application);
+        Application = &application;
         BuildTrigTables();
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / "talmor_fuzz_field";

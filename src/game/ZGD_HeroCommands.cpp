@@ -20,14 +20,6 @@ using Line = TZavEventScriptLine;
 // The effect of one of the commands 10410 to 10500 on one hero.
 using HeroHandler = void (*)(TZavgPlayerItem& hero, const Line& line);
 
-// Seam: the value operand of the interpreter core (mode 0 the value, mode 1
-// the variable of that id, any other mode 0) serves here once it lands.
-int32_t ValueOperand(int32_t mode, int32_t value) {
-    if (mode == 0) return value;
-    if (mode == 1) return ZavgSystem->GetVariable(value);
-    return 0;
-}
-
 int32_t Amount(const Line& line, int32_t modeParam) {
     return ValueOperand(line.Param(modeParam), line.Param(modeParam + 1));
 }

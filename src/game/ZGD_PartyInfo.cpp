@@ -167,8 +167,7 @@ void TZavgPartyInfo::LoadFromStream(TByteReader& stream) {
     PartyTimer.Frames = std::clamp(PartyTimer.Frames, 0, MaxTimerFrames);
     for (int32_t index = 0; index < MaxPartyMembers; ++index)
         RebuildFaceSheet(index);
-    // Seam: the party character's own unit makes RefreshGraphic show the new
-    // leader (Member(0)); until then it shows the graphic of an empty party.
+    // The party character shows the loaded leader.
     ZavgParty->RefreshGraphic();
 }
 

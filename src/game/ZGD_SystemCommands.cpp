@@ -151,15 +151,15 @@ void CmdKeyInput(TZavgBaseScripter& scripter, TZavgScriptData&, const Line& line
 } // namespace
 
 void RegisterSystemCommands(TZavgCommandTable& table) {
-    table.Set(10660, CmdSetSystemMusic);
-    table.Set(10670, CmdSetSystemSound);
-    table.Set(10680, CmdSetSystemGraphic);
-    table.Set(10690, CmdSetTransition);
-    table.Set(11510, CmdPlayMusic);
-    table.Set(11520, CmdFadeOutMusic);
-    table.Set(11530, CmdMemorizeMusic);
-    table.Set(11540, CmdPlayMemorizedMusic);
-    table.Set(11550, CmdPlaySound);
-    table.Set(11560, CmdPlayMovie);
-    table.Set(11610, CmdKeyInput);
+    table.Set(ecSetSystemMusic, CmdSetSystemMusic);
+    table.Set(ecSetSystemSound, CmdSetSystemSound);
+    table.Set(ecSetSystemGraphic, CmdSetSystemGraphic);
+    table.Set(ecSetTransition, CmdSetTransition);
+    table.Set(ecPlayMusic, CmdPlayMusic);
+    table.Set(ecFadeOutMusic, CmdFadeOutMusic);
+    table.Set(ecMemorizeMusic, CmdMemorizeMusic);
+    table.Set(ecPlayMemorizedMusic, CmdPlayMemorizedMusic);
+    table.Set(ecPlaySound, CmdPlaySound);
+    table.Set(ecPlayMovie, CmdPlayMovie);
+    table.Set(ecKeyInput, CmdKeyInput);
 }

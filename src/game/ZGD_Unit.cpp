@@ -9,6 +9,7 @@
 #include "ZD_Attrib.h"
 #include "ZD_Skill.h"
 #include "ZD_Vocabulary.h"
+#include "ZGD_Party.h"
 #include "ZGD_System.h"
 #include "ZGD_Teleport.h"
 
@@ -51,10 +52,8 @@ bool HasTeleportDestination() {
 bool HasEscapeTarget() {
     return ZavgTeleport->EscapeTarget().MapId > 0;
 }
-// Seam: the party character (TZavgParty) tells whether the party rides a
-// vehicle; until it lands the party walks.
 bool PartyRidesVehicle() {
-    return false;
+    return ZavgParty->InVehicle != 0;
 }
 
 // The highest damage rate, for the target's effective rank, among the

@@ -1,6 +1,7 @@
 // Battles in the sample game: the battle test of the database's test party,
 // fought to its end, and the village knight's sparring fight, won by
-// attacking in one run and left by escaping in another.
+// attacking in one run and left by escaping in another, each followed by a
+// save from the menu that holds the battle's outcome.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +99,32 @@ bool Played(const RunResult& r, const std::string& file) {
     return false;
 }
 
+// The knight's closing words closed, then the menu's save into slot 1, from
+// the frame the field comes back after his battle.
+std::string SaveAfterTheBattle(int back) {
+    std::string script = Tap("Return", back + 40) + Tap("Escape", back + 80);
+    for (int down = 0; down < 3; ++down) script += Tap("Down", back + 120 + 6 * down);
+    return script + Tap("Return", back + 150) + Tap("Return", back + 200) +
+           "quit " + std::to_string(back + 260) + "\n";
+}
+
+// The scenes of a knight's battle and the save after it: the title, the
+// field, the battle, the field, the menu, the save screen and the menu.
+const std::vector<std::string> kBattleAndSave{"6", "0", "2", "0", "1", "5", "1"};
+
+// What the save in slot 1 holds of the battle: the party's counters and gold
+// and the experience of Alex and Brianna.
+void ExpectSaved(const GameFolder& game, int escapes, int gold, int alexExp, int briannaExp) {
+    const JsonValue save = game.PrintedAsJson("Save01.zsd");
+    const JsonValue& party = save["PartyInfo"];
+    EXPECT_EQ(party["BattleStatistics.Battles"].number, 1);
+    EXPECT_EQ(party["BattleStatistics.Defeats"].number, 0);
+    EXPECT_EQ(party["BattleStatistics.Escapes"].number, escapes);
+    EXPECT_EQ(party["Gold"].number, gold);
+    EXPECT_EQ(save["Player"][0]["Exp"].number, alexExp);
+    EXPECT_EQ(save["Player"][1]["Exp"].number, briannaExp);
+}
+
 struct SampleBattle : ::testing::Test {
     GameFolder game;
     SampleBattle() { game.BuildSample(); }
@@ -134,31 +161,40 @@ FirstBattle TheKnightsBattle(const RunResult& r) {
 
 TEST_F(SampleBattle, TheKnightsBattleIsWonByAttacking) {
     // Decision at every step: the words, fight, attack, the first target,
-    // every message; the knight may be spoken to again afterwards.
-    const RunResult r =
-        game.Run(ToTheKnight() + Taps({"Return"}, kSpoken + 36, 2600, 6) + "quit 2700\n",
-                 {"TestPlay", "", "Window"});
+    // every message, until the field comes back.
+    constexpr int kWon = 1976;
+    const RunResult r = game.Run(ToTheKnight() + Taps({"Return"}, kSpoken + 36, kWon, 6) + SaveAfterTheBattle(kWon),
+                                 {"TestPlay", "", "Window"});
+    ASSERT_EQ(Scenes(r), kBattleAndSave);
     const FirstBattle battle = TheKnightsBattle(r);
-    ASSERT_GT(battle.start, 0) << testing::PrintToString(r.Lines("scene"));
+    ASSERT_EQ(battle.end, kWon);
     EXPECT_TRUE(PlayedBetween(r, "Music/Victory.mid", battle.start, battle.end));
     EXPECT_FALSE(PlayedBetween(r, "Sound/Escape.wav", battle.start, battle.end));
     // Back in the village, whose music plays again.
     EXPECT_TRUE(
         PlayedBetween(r, "CanzovoPlayMusic Music/Village.mid", battle.end - 40, battle.end));
+    // One battle, neither lost nor left; the two slimes' 16G and 5 experience
+    // each, 10 for every member: Alex from 0, Brianna from 30.
+    ExpectSaved(game, 0, 16, 10, 40);
 }
 
 TEST_F(SampleBattle, TheKnightsBattleIsLeftByEscaping) {
-    // Down twice and decision: the escape command, again after each failure.
+    // Down twice and decision: the escape command, again after each failure,
+    // until the field comes back.
+    constexpr int kEscaped = 867;
     const RunResult r =
         game.Run(ToTheKnight() + Taps({"Return"}, kSpoken + 36, kSpoken + 156, 6) +
-                     Taps({"Down", "Down", "Return"}, kSpoken + 156, 2800, 6) + "quit 2900\n",
+                     Taps({"Down", "Down", "Return"}, kSpoken + 156, kEscaped, 6) + SaveAfterTheBattle(kEscaped),
                  {"TestPlay", "", "Window"});
+    ASSERT_EQ(Scenes(r), kBattleAndSave);
     const FirstBattle battle = TheKnightsBattle(r);
-    ASSERT_GT(battle.start, 0) << testing::PrintToString(r.Lines("scene"));
+    ASSERT_EQ(battle.end, kEscaped);
     EXPECT_TRUE(PlayedBetween(r, "Sound/Escape.wav", battle.start, battle.end));
     EXPECT_FALSE(PlayedBetween(r, "Music/Victory.mid", battle.start, battle.end));
     EXPECT_TRUE(
         PlayedBetween(r, "CanzovoPlayMusic Music/Village.mid", battle.end - 40, battle.end));
+    // One battle, left: no gold and no experience.
+    ExpectSaved(game, 1, 0, 0, 30);
 }
 
 TEST_F(SampleBattle, ARandomEncounterOnThePlainsIsFoughtAndTheFieldGoesOn) {

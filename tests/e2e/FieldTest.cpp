@@ -1,61 +1,36 @@
 // The sample game's field, played headless from the title: New Game, a walk
 // through the village to its east gate and onto the plains, the boat boarded,
 // ridden and left on the far bank, and the walk round the looping plains back
-// to the village, where cancel asks for the menu. The trace shows the scenes
-// and each map's music; shots at chosen frames are compared with golden images.
+// to the village, where cancel asks for the menu; and a paid night at the
+// inn for a party the trainer has hurt. The trace shows the scenes, each
+// map's music and the pictures presented; shots at chosen frames are
+// compared with golden images.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GoldenBoard.h"
-#include "PlayerRun.h"
+#include "SampleRoute.h"
 
-using e2e::GameFolder;
+using e2e::Keys;
 using e2e::RunResult;
 
 namespace {
 
-// A script of key directives; a key pressed as frame N ends acts in frame N + 2.
-class Route {
-public:
-    void Key(int frame, const std::string& name, bool down) {
-        out_ << "key " << frame << " " << name << (down ? " down\n" : " up\n");
-    }
-    void Tap(int frame, const std::string& name) {
-        Key(frame, name, true);
-        Key(frame + 1, name, false);
-    }
-    // N steps at the party's speed of 8 frames a step, the first in frame
-    // Start; the frame after the last step.
-    int Walk(const std::string& direction, int steps, int start) {
-        Key(start - 2, direction, true);
-        Key(start + 8 * (steps - 1) + 2, direction, false);
-        return start + 8 * steps;
-    }
-    void Shot(int frame, const std::string& file) { out_ << "shot " << frame << " " << file << "\n"; }
-    std::string Script(int quit) const { return out_.str() + "quit " + std::to_string(quit) + "\n"; }
-
-private:
-    std::ostringstream out_;
-};
+// The inn's darkness comes and goes by 3 a frame: 34 frames each way.
+constexpr int kInnFadeFrames = 34;
 
 // A step onto a gate ends 7 frames after it began; the teleport's erase and
 // show take 70 more.
 constexpr int kTeleportFrames = 7 + 80;
 
-
-struct SampleField : ::testing::Test {
-    GameFolder game;
-    SampleField() { game.BuildSample(); }
-    std::string Shot(const std::string& name) const { return (game.Path() / (name + ".png")).string(); }
-};
+using SampleField = e2e::SampleGame;
 
 } // namespace
 
 TEST_F(SampleField, NewGameWalksThroughTheGateRidesTheBoatAndComesBackRoundTheWorld) {
-    Route route;
+    Keys route;
     route.Tap(84, "Return"); // New Game, in test play without the logos
     int t = 200;
     route.Shot(t - 1, Shot("village_start"));
@@ -84,8 +59,7 @@ TEST_F(SampleField, NewGameWalksThroughTheGateRidesTheBoatAndComesBackRoundTheWo
     route.Key(t, "Left Ctrl", false);
     t += kTeleportFrames;
     route.Shot(t, Shot("village_back"));
-    // Cancel asks for the menu, which opens at the next movement update; the
-    // menu scene is still empty, but its number reaches the main loop.
+    // Cancel asks for the menu, which opens at the next movement update.
     const int menu = t + 2;
     route.Tap(menu, "Escape");
     const RunResult r = game.Run(route.Script(menu + 40), {"TestPlay"});
@@ -110,4 +84,49 @@ TEST_F(SampleField, NewGameWalksThroughTheGateRidesTheBoatAndComesBackRoundTheWo
     EXPECT_EQ(r.FrameOf("sound " + std::to_string(leave + 2) + " CanzovoPlayMusic Music/Field.mid"), leave + 2);
     for (const char* shot : {"village_start", "plains_arrival", "boat_riding", "village_back"})
         EXPECT_TRUE(MatchesGoldenShot(Shot(shot), "e2e", std::string("field_") + shot)) << shot;
+}
+
+TEST_F(SampleField, TheHurtPartyPaysTheInnkeeperAcrossTheCounterAndWakesHealed) {
+    Keys keys;
+    const int hurt = e2e::TheTrainersLesson(keys, e2e::TheOldWomansGift(keys, e2e::NewGame(keys)));
+    keys.Tap(hurt, "Escape"); // the menu shows the wounds and the gift
+    keys.Shot(hurt + 50, Shot("hurt"));
+    keys.Tap(hurt + 60, "Escape");
+    const int counter = keys.Walk("Left", 3, hurt + 100); // before the counter at (5, 10)
+    const int talk = keys.Walk("Up", 1, counter + 6);     // turned to the keeper beyond it
+    keys.Tap(talk, "Return");
+    keys.Shot(talk + 38, Shot("offer"));
+    const int stay = talk + 42;
+    keys.Tap(stay, "Return");
+    // The window closes before the night begins.
+    const int dusk = stay + 9, dark = dusk + kInnFadeFrames, morning = dark + 400 + kInnFadeFrames;
+    keys.Shot(dusk + 12, Shot("dusk"));
+    const int menu = morning + 50;
+    keys.Tap(menu, "Escape");
+    keys.Shot(menu + 60, Shot("rested"));
+    const RunResult r = game.Run(keys.Script(menu + 70), {"TestPlay"});
+
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    const std::vector<std::string> scenes = r.Lines("scene");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene 21 6", "scene 187 0", "scene " + std::to_string(hurt + 13) + " 1",
+                                                 "scene " + std::to_string(hurt + 67) + " 0",
+                                                 "scene " + std::to_string(menu + 13) + " 1"}));
+    // The decision reaches across the counter and the stay is chosen: the
+    // village's tune fades, the screen darkens, the inn's tune plays through
+    // once (400 frames, short of the 600 the rest waits at most), and the
+    // village's tune comes back as the screen lights up again.
+    EXPECT_TRUE(r.Has("sound " + std::to_string(stay + 2) + " CanzovoPlaySoundEx Sound/Decision.wav 100 100 50"));
+    EXPECT_TRUE(r.Has("sound " + std::to_string(dusk) + " CanzovoFadeOutMusic 800"));
+    EXPECT_TRUE(r.Has("sound " + std::to_string(dark) + " CanzovoPlayMusic Music/Inn.mid"));
+    EXPECT_TRUE(r.Has("sound " + std::to_string(dark + 401) + " CanzovoPlayMusic Music/Village.mid"));
+    const std::string night = r.PictureOf(dark);
+    for (int frame = dark; frame <= dark + 400; ++frame) ASSERT_EQ(r.PictureOf(frame), night) << frame;
+    EXPECT_NE(r.PictureOf(dark + 401), night);
+    // Before the night: 100G, Alex and Brianna 30 HP short, Brianna
+    // poisoned; the offer shows the gold. After it: 80G, every member at
+    // full HP and the poison gone.
+    EXPECT_TRUE(MatchesGoldenShot(Shot("hurt"), "e2e", "inn_hurt"));
+    EXPECT_TRUE(MatchesGoldenShot(Shot("offer"), "e2e", "inn_offer"));
+    EXPECT_TRUE(MatchesGoldenShot(Shot("dusk"), "e2e", "inn_dusk"));
+    EXPECT_TRUE(MatchesGoldenShot(Shot("rested"), "e2e", "inn_rested"));
 }

@@ -33,9 +33,18 @@ fs::path NewFolder(const std::string& stem) {
 
 void Keys::Tap(int frame, const std::string& name) { Hold(frame, frame + 1, name); }
 
+void Keys::Key(int frame, const std::string& name, bool down) {
+    out_ << "key " << frame << " " << name << (down ? " down\n" : " up\n");
+}
+
 void Keys::Hold(int from, int to, const std::string& name) {
-    out_ << "key " << from << " " << name << " down\n"
-         << "key " << to << " " << name << " up\n";
+    Key(from, name, true);
+    Key(to, name, false);
+}
+
+int Keys::Walk(const std::string& direction, int steps, int start) {
+    Hold(start - 2, start + 8 * (steps - 1) + 2, direction);
+    return start + 8 * steps;
 }
 
 void Keys::Shot(int frame, const std::string& file) { out_ << "shot " << frame << " " << file << "\n"; }
@@ -62,6 +71,14 @@ int RunResult::FrameOf(const std::string& start) const {
             return std::stoi(line.substr(first + 1, second - first - 1));
         }
     return -1;
+}
+
+std::string RunResult::PictureOf(int frame) const {
+    std::string picture;
+    const std::string start = "present " + std::to_string(frame) + " ";
+    for (const auto& line : trace)
+        if (line.rfind(start, 0) == 0) picture = line.substr(start.size());
+    return picture;
 }
 
 fs::path BuildFolder() { return testing_support::BuildPath(""); }
@@ -127,6 +144,16 @@ RunResult GameFolder::Run(const std::string& script, const std::vector<std::stri
     for (std::string line; std::getline(in, line);) result.trace.push_back(line);
     result.errors = testing_support::ReadFileBytes(errorFile);
     return result;
+}
+
+JsonValue GameFolder::PrintedAsJson(const std::string& name) const {
+    const fs::path out = run_ / "json.out", err = run_ / "json.err";
+    const std::string command = Quote(testing_support::BuildPath("zav_json").string()) + " " +
+                                Quote((path_ / name).string()) + " >" + Quote(out.string()) + " 2>" +
+                                Quote(err.string());
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("zav_json " + name + ": " + testing_support::ReadFileBytes(err));
+    return ParseJson(testing_support::ReadFileBytes(out));
 }
 
 } // namespace e2e

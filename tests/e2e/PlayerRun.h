@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "JsonValue.h"
+
 namespace e2e {
 
 // What a headless run of the real player left behind.
@@ -19,6 +21,8 @@ struct RunResult {
     bool Has(const std::string& line) const;
     // The frame of the first trace line that starts with this text; -1 without one.
     int FrameOf(const std::string& start) const;
+    // The checksum of the last picture presented in the frame; empty without one.
+    std::string PictureOf(int frame) const;
 };
 
 // A script of key and shot directives for a run; a key tapped at frame N acts
@@ -26,8 +30,14 @@ struct RunResult {
 class Keys {
 public:
     void Tap(int frame, const std::string& name);
+    // One key going down or up.
+    void Key(int frame, const std::string& name, bool down);
     // Down at From, up at To.
     void Hold(int from, int to, const std::string& name);
+    // N steps at the party's speed of 8 frames a step, the first in frame
+    // Start; returns the frame after the last step. Against a wall or a
+    // person the party only turns.
+    int Walk(const std::string& direction, int steps, int start);
     void Shot(int frame, const std::string& file);
     // The directives and the quit at that frame.
     std::string Script(int quit) const;
@@ -58,6 +68,9 @@ public:
     // Runs the player headless with the script and parameters; the script and
     // the trace live in a folder of their own.
     RunResult Run(const std::string& script, const std::vector<std::string>& params = {}) const;
+    // A file of the folder as the JSON tool prints it (a save as the game
+    // loads it); raises std::runtime_error when the tool fails.
+    JsonValue PrintedAsJson(const std::string& name) const;
 
 private:
     std::filesystem::path path_, config_, run_;

@@ -14,10 +14,18 @@ namespace {
 bool Have(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+// Runs a shell command under a virtual display of this screen size. Servers
+// started at once by tests running in parallel can race for one display
+// number, so they take turns.
+int UnderVirtualDisplay(const std::string& screen, const std::string& command) {
+    const std::string lock = (std::filesystem::temp_directory_path() / "talmor-xvfb.lock").string();
+    return std::system(("flock '" + lock + "' xvfb-run -a -s '-screen 0 " + screen + "' " + command).c_str());
+}
 } // namespace
 
 TEST(Window, OpensAt640By480AndClosesCleanly) {
-    if (!Have("xvfb-run") || !Have("xwininfo")) GTEST_SKIP() << "xvfb-run or xwininfo missing";
+    if (!Have("xvfb-run") || !Have("xwininfo") || !Have("flock")) GTEST_SKIP() << "xvfb-run, xwininfo or flock missing";
     e2e::GameFolder game;
     game.Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\nGameTitle=Window Test\n");
     const std::string out = (game.Path() / "xwininfo.txt").string();
@@ -26,14 +34,12 @@ TEST(Window, OpensAt640By480AndClosesCleanly) {
                           << "XDG_CONFIG_HOME='" << game.ConfigHome().string()
                           << "' TALMOR_PLATFORM=sdl SDL_AUDIODRIVER=dummy timeout 60 ./Talmor '' '' Window &\n"
                           << "pid=$!\n"
-                          << "for i in $(seq 50); do xwininfo -name 'Window Test' >'" << out
-                          << "' 2>/dev/null && break; sleep 0.1; done\n"
-                          << "sleep 0.5\n"
+                          // a loaded machine may be slow to show it
+                          << "for i in $(seq 300); do xwininfo -name 'Window Test' >'" << out
+                          << "' 2>/dev/null && grep -q 'Width: 640' '" << out << "' && break; sleep 0.1; done\n"
                           << "kill -TERM $pid\n"
                           << "wait $pid\n";
-    const int status = std::system(("xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script +
-                                    "' >/dev/null 2>&1")
-                                       .c_str());
+    const int status = UnderVirtualDisplay("1024x768x24", "bash '" + script + "' >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0); // the player's own status, passed on by wait
     const std::string info = testing_support::ReadFileBytes(out);
@@ -45,10 +51,9 @@ TEST(Window, OpensAt640By480AndClosesCleanly) {
 void RunUnderDisplay(const std::string& filter) {
     const std::string log =
         (std::filesystem::temp_directory_path() / ("talmor-" + filter + "-" + std::to_string(::getpid()) + ".log")).string();
-    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' '" +
-                                testing_support::BuildPath("tests/platform_tests").string() +
-                                "' --gtest_filter='" + filter + ".*' >'" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = UnderVirtualDisplay(
+        "640x480x24", "env SDL_AUDIODRIVER=dummy '" + testing_support::BuildPath("tests/platform_tests").string() +
+                          "' --gtest_filter='" + filter + ".*' >'" + log + "' 2>&1");
     const std::string output = testing_support::ReadFileBytes(log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
@@ -66,7 +71,7 @@ TEST(Window, MoviesPlayInTheirRectangle) {
 }
 
 TEST(Window, HotKeysSwitchTheDoubledPictureAndFullScreen) {
-    for (const char* tool : {"xvfb-run", "xwininfo", "xdotool", "openbox"})
+    for (const char* tool : {"xvfb-run", "xwininfo", "xdotool", "openbox", "flock"})
         if (!Have(tool)) GTEST_SKIP() << tool << " missing";
     e2e::GameFolder game;
     game.Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\nGameTitle=Key Test\n");
@@ -95,8 +100,7 @@ TEST(Window, HotKeysSwitchTheDoubledPictureAndFullScreen) {
         << "done\n"
         << "kill -TERM $pid\n"
         << "wait $pid\n";
-    const int status = std::system(
-        ("xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script + "' >/dev/null 2>&1").c_str());
+    const int status = UnderVirtualDisplay("1024x768x24", "bash '" + script + "' >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(testing_support::ReadFileBytes(sizes),

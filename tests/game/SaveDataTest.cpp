@@ -177,7 +177,6 @@ TEST_F(SaveFiles, ReadBackGiveTheSameStateOfEverySingleton) {
 }
 
 TEST_F(SaveFiles, AMapSavedAgainSinceLeavesItsEventsAndEveryInterpreterReset) {
-    GTEST_SKIP() << "Seam: the party character's load sets its map up again, once it does";
     Play();
     const Bytes saved = Save();
     // The map is edited and saved again: its save counter moves on.
@@ -193,7 +192,6 @@ TEST_F(SaveFiles, AMapSavedAgainSinceLeavesItsEventsAndEveryInterpreterReset) {
 }
 
 TEST_F(SaveFiles, ADatabaseSavedAgainSinceLeavesOnlyTheCommonEventsReset) {
-    GTEST_SKIP() << "Seam: the party character keeps the database's stamp, once it does";
     Play();
     const Bytes saved = Save();
     DbSystem->SaveCount += 1;
@@ -214,6 +212,26 @@ TEST_F(SaveFiles, UnknownChunksAreSkippedAndEachBodyIsReadWithinItsLength) {
         edited = edited + Chunk(id, id == 101 ? body + Hex("0B 01 01") : body);
     Load(edited);
     EXPECT_BYTES(Save(), saved);
+}
+
+TEST_F(SaveFiles, ChunksAreReadInTheOrderOfTheFile) {
+    game.Write("CharSet/Knight.png",
+               map_world::Png(288, 256, [](int, int) { return 1; }, [](int) { return TPaletteEntry{}; }));
+    ZavgPlayer->ById(1).SetCharSet("Knight", 2, false);
+    const Bytes saved = Save();
+    Load(saved);
+    EXPECT_EQ(party.CharSetName, "Knight");
+    // The party record (109) ahead of the heroes (108): the party shows its
+    // leader as the heroes were before they were read.
+    Bytes reordered = Bytes(saved.begin(), saved.begin() + 12);
+    const auto chunks = ChunksOf(saved);
+    for (const auto& [id, body] : chunks)
+        if (id == 109) reordered = reordered + Chunk(id, body);
+    for (const auto& [id, body] : chunks)
+        if (id != 109) reordered = reordered + Chunk(id, body);
+    Load(reordered);
+    EXPECT_EQ(ZavgPlayer->ById(1).CharSetName(), "Knight");
+    EXPECT_EQ(party.CharSetName, "");
 }
 
 TEST_F(SaveFiles, AFileCutShortKeepsTheResetStateOfWhatItLacks) {

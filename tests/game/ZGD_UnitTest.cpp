@@ -814,7 +814,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneCase{"ShopNever", 3, 3, 3, "H", 0, 0, 1, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Fighters, InTheMenuTeleportAndEscapeNeedTheirPermissionAndAPlaceToGo) {
+TEST_F(Fighters, InTheMenuTeleportAndEscapeNeedTheirPermissionAPlaceToGoAndNoVehicle) {
     SetScene(snMenu);
     Skill(1).SkillType = 1;
     Skill(2).SkillType = 2;
@@ -824,6 +824,10 @@ TEST_F(Fighters, InTheMenuTeleportAndEscapeNeedTheirPermissionAndAPlaceToGo) {
     teleport.EscapeTarget().MapId = 3;
     EXPECT_TRUE(a.CanUseSkill(1));
     EXPECT_TRUE(a.CanUseSkill(2));
+    ZavgParty->InVehicle = 1;
+    EXPECT_FALSE(a.CanUseSkill(1));
+    EXPECT_FALSE(a.CanUseSkill(2));
+    ZavgParty->InVehicle = 0;
     system.AllowTeleport = 0;
     system.AllowEscape = 0;
     EXPECT_FALSE(a.CanUseSkill(1));

@@ -18,6 +18,7 @@ inline void AddSavePoint(TZavMap& village) {
     TZavEventPageItem& scribe = AddEvent(village, "Scribe", kScribeX, kScribeY).Pages.ById(1);
     scribe.CharSetName = "People";
     scribe.CharSetIndex = 2;
+    scribe.Priority = 1; // on the party's level: spoken to from in front
     scribe.SetScript(Script({Line(kOpenSaveScreen, 0, "")}));
 }
 

@@ -56,6 +56,9 @@ constexpr uint16_t kForest = 2;
 constexpr uint16_t kSea = 3;
 constexpr uint16_t kSwamp = 4;
 
+// What a night at the innkeeper's costs.
+constexpr int32_t kInnPrice = 20;
+
 // Map ids.
 constexpr int32_t kVillage = 1;
 constexpr int32_t kPlains = 2;
@@ -177,8 +180,9 @@ inline void WriteVillage(const std::filesystem::path& folder) {
     TZavEventPageItem& innkeeper = AddEvent(map, "Innkeeper", 5, 9).Pages.ById(1);
     innkeeper.CharSetName = "People";
     innkeeper.CharSetIndex = 1;
-    // A free night: p0 the inn's words, p1 the price.
-    innkeeper.SetScript(Script({Line(kInn, 0, "", {0, 0})}));
+    innkeeper.Priority = 1; // on the party's level: the decision key reaches it across the counter
+    // p0 the inn's words, p1 the price of a night.
+    innkeeper.SetScript(Script({Line(kInn, 0, "", {0, kInnPrice})}));
 
     AddTalkEvents(map);
     AddSavePoint(map);
