@@ -13,25 +13,20 @@ namespace {
 // The writer emits chunk ids 1 to 999 only; higher ids are read but never written.
 constexpr int32_t kLastWrittenChunk = 999;
 
-// Hands every field its reset value.
+// Hands every field its reset value: integers, booleans, doubles, strings and
+// fixed fields take theirs inside TCatalogFields; the rest come here.
 class TFieldResetter : public TCatalogFields {
 public:
-    TFieldResetter() : TCatalogFields(kEveryChunk, false) {}
+    TFieldResetter() : TCatalogFields(Resetting{}) {}
 
 protected:
     void Field(int32_t, const TCatalogVarData& var) override {
         switch (var.Kind) {
-        case fkInteger:
-            *static_cast<int32_t*>(var.Data) = var.IntReset;
-            break;
         case fkFixed:
-            if (var.FixedReset) std::memcpy(var.Data, var.FixedReset, var.Size);
+            // Only a FixedSpan comes here, and Reset leaves it to the record.
             break;
         case fkBlock:
             *static_cast<TBytes*>(var.Data) = TBytes();
-            break;
-        case fkString:
-            *static_cast<std::string*>(var.Data) = var.StringReset;
             break;
         case fkList:
             static_cast<TCatalog*>(var.Data)->Clear();
@@ -39,12 +34,10 @@ protected:
         case fkRecord:
             static_cast<TCatalogBaseItem*>(var.Data)->Reset();
             break;
+        case fkInteger:
+        case fkString:
         case fkBoolean:
-            *static_cast<uint8_t*>(var.Data) = var.BoolDefault;
-            break;
         case fkDouble:
-            *static_cast<double*>(var.Data) = var.DoubleDefault;
-            break;
         case fkNone:
             break;
         }
@@ -102,8 +95,7 @@ private:
 // to TChunkLoader, so that every chunk still lands in stored order.
 class TRecordLoader : public TCatalogFields {
 public:
-    explicit TRecordLoader(TByteReader& stream)
-        : TCatalogFields(kNoChunk, true), stream_(stream) {
+    explicit TRecordLoader(TByteReader& stream) : TCatalogFields(kNoChunk, true), stream_(stream) {
         Next();
     }
 
@@ -299,7 +291,9 @@ void TCatalog::DeleteById(int32_t id) {
         (*it)->SetId(static_cast<int32_t>(static_cast<uint32_t>((*it)->Id) - 1));
 }
 
-void TCatalog::RemoveById(int32_t id) { RemoveItem(id); }
+void TCatalog::RemoveById(int32_t id) {
+    RemoveItem(id);
+}
 
 std::vector<std::unique_ptr<TCatalogItem>>::iterator TCatalog::RemoveItem(int32_t id) {
     auto found = std::find_if(items_.begin(), items_.end(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,37 +89,37 @@ public:
     }
     void Int(int32_t chunkId, const char* name, int32_t& field, int32_t resetValue,
              LeftOutWhen writeDefault) {
-        if (Wants(chunkId))
-            Field(chunkId, {.Kind = fkInteger,
-                            .Name = name,
-                            .Data = &field,
-                            .IntDefault = writeDefault.Value,
-                            .IntReset = resetValue});
+        if (!Wants(chunkId) || TakesReset(field, resetValue)) return;
+        Field(chunkId, {.Kind = fkInteger,
+                        .Name = name,
+                        .Data = &field,
+                        .IntDefault = writeDefault.Value,
+                        .IntReset = resetValue});
     }
     void Bool(int32_t chunkId, const char* name, uint8_t& field, uint8_t defaultValue) {
-        if (Wants(chunkId))
-            Field(chunkId, {.Kind = fkBoolean,
-                            .Name = name,
-                            .Data = &field,
-                            .Size = 1,
-                            .BoolDefault = defaultValue});
+        if (!Wants(chunkId) || TakesReset(field, defaultValue)) return;
+        Field(chunkId, {.Kind = fkBoolean,
+                        .Name = name,
+                        .Data = &field,
+                        .Size = 1,
+                        .BoolDefault = defaultValue});
     }
     void Double(int32_t chunkId, const char* name, double& field, double defaultValue) {
-        if (Wants(chunkId))
-            Field(chunkId, {.Kind = fkDouble,
-                            .Name = name,
-                            .Data = &field,
-                            .Size = 8,
-                            .DoubleDefault = defaultValue});
+        if (!Wants(chunkId) || TakesReset(field, defaultValue)) return;
+        Field(chunkId, {.Kind = fkDouble,
+                        .Name = name,
+                        .Data = &field,
+                        .Size = 8,
+                        .DoubleDefault = defaultValue});
     }
     void String(int32_t chunkId, const char* name, std::string& field, EmptyString empty,
                 std::string_view resetValue = {}) {
-        if (Wants(chunkId))
-            Field(chunkId, {.Kind = fkString,
-                            .Name = name,
-                            .Data = &field,
-                            .SkipIfEmpty = empty == SkippedWhenEmpty,
-                            .StringReset = resetValue});
+        if (!Wants(chunkId) || TakesReset(field, resetValue)) return;
+        Field(chunkId, {.Kind = fkString,
+                        .Name = name,
+                        .Data = &field,
+                        .SkipIfEmpty = empty == SkippedWhenEmpty,
+                        .StringReset = resetValue});
     }
 
     // Always written, as its bytes lie in memory; read only from a chunk of
@@ -127,12 +128,12 @@ public:
     void Fixed(int32_t chunkId, const char* name, T& field, const T& resetValue = T{}) {
         static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
                       "a fixed block holds plain bytes");
-        if (Wants(chunkId))
-            Field(chunkId, {.Kind = fkFixed,
-                            .Name = name,
-                            .Data = &field,
-                            .Size = sizeof(T),
-                            .FixedReset = &resetValue});
+        if (!Wants(chunkId) || TakesReset(field, resetValue)) return;
+        Field(chunkId, {.Kind = fkFixed,
+                        .Name = name,
+                        .Data = &field,
+                        .Size = sizeof(T),
+                        .FixedReset = &resetValue});
     }
     // The same, but not written while `leftOut` holds; reading and Reset are unchanged.
     template <class T>
@@ -140,13 +141,13 @@ public:
                LeftOutIf leftOut) {
         static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>,
                       "a fixed block holds plain bytes");
-        if (Wants(chunkId))
-            Field(chunkId, {.Kind = fkFixed,
-                            .Name = name,
-                            .Data = &field,
-                            .Size = sizeof(T),
-                            .FixedReset = &resetValue,
-                            .LeftOut = leftOut.Holds});
+        if (!Wants(chunkId) || TakesReset(field, resetValue)) return;
+        Field(chunkId, {.Kind = fkFixed,
+                        .Name = name,
+                        .Data = &field,
+                        .Size = sizeof(T),
+                        .FixedReset = &resetValue,
+                        .LeftOut = leftOut.Holds});
     }
 
     // A fixed block whose place and size the record gives only when its chunk
@@ -196,6 +197,10 @@ protected:
     static constexpr int32_t kNoChunk = -1;
     TCatalogFields(int32_t onlyChunk, bool reading, uint64_t chunkBytes = 0)
         : onlyChunk_(onlyChunk), chunkBytes_(chunkBytes), reading_(reading) {}
+    // The resetter: plain fields take their reset values right here, without a
+    // call through Field each, since every record made is reset field by field.
+    struct Resetting {};
+    explicit TCatalogFields(Resetting) : TCatalogFields(kEveryChunk, false) { resetting_ = true; }
     virtual void Field(int32_t chunkId, const TCatalogVarData& var) = 0;
     // Called before a field whose id lies past the one wanted: a loader that
     // walks a record's chunks along its table moves on to the next chunk here.
@@ -210,11 +215,24 @@ private:
         ASSERT_TRUE_OR_FAIL(chunkId > lastChunk_);
         lastChunk_ = chunkId;
         if (onlyChunk_ == kEveryChunk) return true;
+        // No chunk left to find (a loader past a record's last chunk): no call.
+        if (onlyChunk_ == kNoChunk) return false;
         if (chunkId > onlyChunk_) PassChunksBefore(chunkId);
         return chunkId == onlyChunk_;
     }
 
+    // While resetting, gives the field its reset value and says so.
+    template <class T, class V> bool TakesReset(T& field, const V& value) {
+        if (!resetting_) return false;
+        if constexpr (std::is_array_v<T>)
+            std::memcpy(&field, &value, sizeof(T));
+        else
+            field = value;
+        return true;
+    }
+
     bool reading_;
+    bool resetting_ = false;
     int32_t lastChunk_ = 0;
 };
 
@@ -324,8 +342,7 @@ public:
 
 private:
     static constexpr bool ConstructedAtReset() {
-        if constexpr (requires { TItem::kConstructedAtReset; })
-            return TItem::kConstructedAtReset;
+        if constexpr (requires { TItem::kConstructedAtReset; }) return TItem::kConstructedAtReset;
         return false;
     }
 };

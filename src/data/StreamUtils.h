@@ -28,6 +28,25 @@ public:
         if (position_ == bytes_.size()) RaiseReadError();
         return bytes_[position_++];
     }
+    // A CompactInt (below), decoded from local copies of the position: most
+    // of a loaded file is small integers read one by one.
+    uint32_t ReadCompactBits() {
+        const uint8_t* const data = bytes_.data();
+        const uint64_t size = bytes_.size();
+        uint64_t at = position_;
+        uint32_t value = 0;
+        uint8_t byte;
+        do {
+            if (at == size) {
+                position_ = at;
+                RaiseReadError();
+            }
+            byte = data[at++];
+            value = (value << 7) | (byte & 0x7F);
+        } while (byte & 0x80);
+        position_ = at;
+        return value;
+    }
     void ReadBuffer(void* destination, uint64_t count);
     std::string ReadString(uint64_t count);
     TBytes ReadBytes(uint64_t count);
@@ -77,6 +96,9 @@ template <class Reader> int32_t ReadCompactInt(Reader& stream) {
         value = (value << 7) | (byte & 0x7F);
     } while (byte & 0x80);
     return static_cast<int32_t>(value);
+}
+inline int32_t ReadCompactInt(TByteReader& stream) {
+    return static_cast<int32_t>(stream.ReadCompactBits());
 }
 // With `withCount`, one byte holding the number of group bytes comes first: the
 // length and body of an integer chunk.
