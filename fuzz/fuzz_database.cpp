@@ -2,19 +2,23 @@
 // EReadError. What loads must load the same when read a second time without a
 // reset first (an unchanged file), and its stored form must settle: the third
 // save equals the second. The battle animations keep what a first load made of
-// them and cut a longer table by its last records, so a table whose ids are
-// not 1 to its count (never written so by the editor) reloads differently by
-// design; the reload is compared only where they are.
+// them and cut a longer table by its last records, so a table stored twice or
+// whose ids are not 1 to its count (never written so by the editor) reloads
+// differently by design; the reload is compared only where it is stored once
+// with such ids.
 
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "DataBaseObj.h"
+#include "StreamUtils.h"
 #include "ZD_Animation.h"
 #include "ZD_System.h"
 
 namespace {
+
+constexpr int32_t kAnimationChunk = 19;
 
 void Load(TZavDataBase& db, std::span<const uint8_t> image) {
     TByteReader reader(image);
@@ -30,6 +34,18 @@ TBytes Saved(TZavDataBase& db) {
     TByteWriter writer;
     db.SaveToStream(writer);
     return writer.Bytes();
+}
+
+// The times the file holds the battle animations' chunk.
+int AnimationChunks(std::span<const uint8_t> image) {
+    TByteReader reader(image);
+    ReadCompactString(reader);
+    int chunks = 0;
+    while (reader.Remaining() > 0) {
+        if (ReadCompactInt(reader) == kAnimationChunk) ++chunks;
+        ReadCompactSection(reader);
+    }
+    return chunks;
 }
 
 bool AnimationIdsAreDense() {
@@ -56,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EReadError&) {
         return 0;
     }
-    if (AnimationIdsAreDense()) {
+    if (AnimationChunks(input) == 1 && AnimationIdsAreDense()) {
         Load(db, input);
         const TBytes reloaded = Saved(db);
         db.Reset();

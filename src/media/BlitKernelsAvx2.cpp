@@ -134,10 +134,9 @@ template <BlitMode M>
 TALMOR_AVX2 void PutRect(uint16_t* d, ptrdiff_t destPitch, const uint8_t* s,
                          ptrdiff_t sourcePitch, int64_t width, int64_t height,
                          const uint16_t* colors, int alpha) {
-    // A plain opaque copy is bound by its table loads, which the scalar loop
-    // issues as fast; a negative opacity wraps the scalar arithmetic in ways
-    // 16-bit lanes do not.
-    if (M == BlitMode::Opaque || (M == BlitMode::Blend && alpha < 1))
+    static_assert(M != BlitMode::Opaque, "an opaque rectangle is the scalar loop's");
+    // A negative opacity wraps the scalar arithmetic in ways 16-bit lanes do not.
+    if (M == BlitMode::Blend && alpha < 1)
         return ScalarBlitKernels().DrawRect[static_cast<int>(M)](d, destPitch, s, sourcePitch,
                                                                  width, height, colors, alpha);
     const TWeights w = WeightsOf(alpha);
@@ -250,8 +249,9 @@ TALMOR_AVX2 void PutRotatedRow(const TRotatedRow& row, const uint16_t* colors, i
     Rotated16<M>(tail.Pixels, b, row.Pixels, u, v, stepU8, stepV8, colors, w);
 }
 
+// The opaque rectangle is set to the scalar loop below.
 constexpr TBlitKernels kAvx2{
-    {&PutRect<BlitMode::Opaque>, &PutRect<BlitMode::Keyed>, &PutRect<BlitMode::Blend>},
+    {nullptr, &PutRect<BlitMode::Keyed>, &PutRect<BlitMode::Blend>},
     {&PutMappedSpan<BlitMode::Opaque>, &PutMappedSpan<BlitMode::Keyed>,
      &PutMappedSpan<BlitMode::Blend>},
     {&PutRotatedRow<BlitMode::Opaque>, &PutRotatedRow<BlitMode::Keyed>,
@@ -262,5 +262,15 @@ constexpr TBlitKernels kAvx2{
 
 const TBlitKernels* Avx2BlitKernels() {
     static const bool offered = __builtin_cpu_supports("avx2");
-    return offered ? &kAvx2 : nullptr;
+    // A plain opaque copy is bound by its table loads, which the scalar loop
+    // issues as fast; called straight, not through a wrapper of this set,
+    // since the switch between the sets' code costs a small tile more than
+    // the copy gains.
+    static const TBlitKernels table = [] {
+        TBlitKernels t = kAvx2;
+        t.DrawRect[static_cast<int>(BlitMode::Opaque)] =
+            ScalarBlitKernels().DrawRect[static_cast<int>(BlitMode::Opaque)];
+        return t;
+    }();
+    return offered ? &table : nullptr;
 }
