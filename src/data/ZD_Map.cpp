@@ -40,7 +40,9 @@ void TZavMapLayer::Resize(int32_t width, int32_t height) {
     height = std::max(height, 0);
     std::vector<uint16_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height),
                                 FillValue);
-    const int32_t sharedWidth = std::min(width, Width), sharedHeight = std::min(height, Height);
+    const int32_t sharedWidth = std::min(width, Width);
+    // A layer of no columns shares no cells, however many rows it names.
+    const int32_t sharedHeight = sharedWidth > 0 ? std::min(height, Height) : 0;
     for (int32_t y = 0; y < sharedHeight; ++y)
         for (int32_t x = 0; x < sharedWidth; ++x) {
             const size_t old = static_cast<size_t>(y) * static_cast<size_t>(Width) + x;
