@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-void TByteReader::Require(uint64_t count) const {
-    if (count > Remaining()) throw EReadError();
-}
-
 void TByteReader::RaiseReadError() {
     throw EReadError();
 }
@@ -30,14 +26,6 @@ TBytes TByteReader::ReadBytes(uint64_t count) {
     return TBytes(first, first + static_cast<std::ptrdiff_t>(count));
 }
 
-TByteReader TByteReader::ReadSection(uint64_t length) {
-    Require(length);
-    TByteReader section(bytes_.subspan(position_, length));
-    section.nesting_ = nesting_;
-    position_ += length;
-    return section;
-}
-
 void TByteReader::EnterNested() {
     if (nesting_ == kMaxNesting) throw EReadError("Records nested too deeply");
     ++nesting_;
@@ -57,19 +45,6 @@ void WriteCompactInt(TByteWriter& stream, int32_t value, bool withCount) {
     for (int group = groups - 1; group > 0; --group)
         stream.WriteByte(static_cast<uint8_t>(0x80 | ((bits >> (7 * group)) & 0x7F)));
     stream.WriteByte(static_cast<uint8_t>(bits & 0x7F));
-}
-
-TByteReader ReadCompactSection(TByteReader& stream) {
-    // Lengths are unsigned: one with the top bit set is a length past the end,
-    // not a step backwards.
-    const auto length = static_cast<uint32_t>(ReadCompactInt(stream));
-    return stream.ReadSection(length);
-}
-
-uint32_t ReadCompactCount(TByteReader& stream) {
-    const auto count = static_cast<uint32_t>(ReadCompactInt(stream));
-    if (count > stream.Remaining()) throw EReadError();
-    return count;
 }
 
 std::string ReadCompactString(TByteReader& stream) {

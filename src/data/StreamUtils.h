@@ -53,7 +53,18 @@ public:
 
     // The next `length` bytes as a reader of their own (a chunk body); this
     // reader moves past them, whatever is then read from the section.
-    TByteReader ReadSection(uint64_t length);
+    TByteReader ReadSection(uint64_t length) {
+        Require(length);
+        TByteReader section(bytes_.subspan(position_, length));
+        section.nesting_ = nesting_;
+        position_ += length;
+        return section;
+    }
+    // Moves past the next `count` bytes, which must be there.
+    void Skip(uint64_t count) {
+        Require(count);
+        position_ += count;
+    }
 
     // Records nest inside records through chunk bodies. Stored data could
     // claim nesting without end, so each level is counted on the section that
@@ -63,7 +74,9 @@ public:
 
 private:
     // Raises EReadError unless `count` bytes remain.
-    void Require(uint64_t count) const;
+    void Require(uint64_t count) const {
+        if (count > Remaining()) RaiseReadError();
+    }
     // Kept out of line, so that the byte reads it guards stay small.
     [[noreturn]] static void RaiseReadError();
 
@@ -106,11 +119,19 @@ void WriteCompactInt(TByteWriter& stream, int32_t value, bool withCount = false)
 
 // A CompactInt length taken as unsigned, followed by that many bytes, returned as
 // a section of their own.
-TByteReader ReadCompactSection(TByteReader& stream);
+inline TByteReader ReadCompactSection(TByteReader& stream) {
+    // Lengths are unsigned: one with the top bit set is a length past the end,
+    // not a step backwards.
+    return stream.ReadSection(static_cast<uint32_t>(ReadCompactInt(stream)));
+}
 // A CompactInt count, taken as unsigned, of things that take at least one byte
 // each; a count larger than the bytes that remain raises EReadError before
 // anything is made for it.
-uint32_t ReadCompactCount(TByteReader& stream);
+inline uint32_t ReadCompactCount(TByteReader& stream) {
+    const auto count = static_cast<uint32_t>(ReadCompactInt(stream));
+    if (count > stream.Remaining()) throw EReadError();
+    return count;
+}
 
 // CompactString: a CompactInt byte count and the raw bytes (Shift-JIS text, no
 // conversion, no terminator).

@@ -65,7 +65,7 @@ void TZavEventScriptList::CheckPacked(TByteReader& stream) {
     while (stream.Remaining() > 0) {
         ReadCompactInt(stream);
         ReadCompactInt(stream);
-        ReadCompactSection(stream);
+        stream.Skip(static_cast<uint32_t>(ReadCompactInt(stream)));
         for (uint32_t params = ReadCompactCount(stream); params > 0; --params)
             ReadCompactInt(stream);
     }
