@@ -104,6 +104,7 @@ void TZavgScriptData::DecodeScript() {
 }
 
 void TZavgScriptData::EnsureBranchResults(int64_t count) {
+    count = std::min<int64_t>(count, kMaxBranchResults);
     if (count > BranchCount) BranchCount = static_cast<int32_t>(std::min<int64_t>(count, INT_MAX));
     // A stored count may promise more bytes than the block holds.
     if (count > static_cast<int64_t>(branchResults_->size()))
@@ -120,7 +121,7 @@ void TZavgScriptData::SetBranchResult(int32_t indent, uint8_t value) {
 }
 
 TZavgBranchByte TZavgScriptData::BranchByte(int32_t indent) {
-    if (indent < 0) return {};
+    if (indent < 0 || indent >= kMaxBranchResults) return {};
     EnsureBranchResults(int64_t{indent} + 1);
     return TZavgBranchByte(branchResults_, static_cast<size_t>(indent));
 }

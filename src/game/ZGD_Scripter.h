@@ -180,12 +180,18 @@ public:
     // The script packed first, then the chunks.
     void SaveToStream(TByteWriter& stream) override;
 
-    // Grows the branch bytes to `count` when there are fewer; new ones are 0.
+    // Blocks nest no deeper than this: a line of a damaged script may name an
+    // indent of two billion, whose byte would cost two gigabytes. Deeper
+    // blocks have no byte: their outcome is dropped and their cases read 0.
+    static constexpr int32_t kMaxBranchResults = 10000;
+    // Grows the branch bytes to `count` (at most kMaxBranchResults) when there
+    // are fewer; new ones are 0.
     void EnsureBranchResults(int64_t count);
     const TBytes& BranchResults() const { return *branchResults_; }
     // The byte of a block opened at this indent; 0 where there is none.
     uint8_t BranchResult(int32_t indent) const;
-    // Grows the bytes to the indent first; a negative indent has no byte.
+    // Grows the bytes to the indent first; a negative indent, or one past the
+    // deepest block, has no byte.
     void SetBranchResult(int32_t indent, uint8_t value);
     TZavgBranchByte BranchByte(int32_t indent);
 

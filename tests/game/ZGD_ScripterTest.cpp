@@ -416,6 +416,22 @@ TEST_F(Interpreter, ABranchHandleDiesWithItsFrame) {
     EXPECT_EQ(TZavgBranchByte().Read(), std::nullopt);
 }
 
+TEST_F(Interpreter, BlocksDeeperThanTheDeepestHaveNoBranchByte) {
+    main.StartScript(0, Script({{ecEndOfScript}}));
+    TZavgScriptData& frame = main.TopFrame();
+    const int32_t deepest = TZavgScriptData::kMaxBranchResults - 1;
+    frame.SetBranchResult(deepest, 5);
+    EXPECT_EQ(frame.BranchResult(deepest), 5);
+    for (const int32_t indent : {deepest + 1, INT32_MAX}) {
+        frame.SetBranchResult(indent, 9);
+        EXPECT_EQ(frame.BranchResult(indent), 0);
+        EXPECT_EQ(frame.BranchByte(indent).Read(), std::nullopt);
+    }
+    frame.EnsureBranchResults(int64_t{INT32_MAX} + 1);
+    EXPECT_EQ(frame.BranchCount, TZavgScriptData::kMaxBranchResults);
+    EXPECT_EQ(frame.BranchResults().size(), size_t{TZavgScriptData::kMaxBranchResults});
+}
+
 TEST_F(Interpreter, StartScriptResetsAndRunsACopy) {
     main.StartScript(0, Script({{kMark, 0, {1}}}));
     main.PushFrame();
