@@ -4,21 +4,15 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 
 #include "Bitmap.h"
 #include "Bytes.h"
-#include "Canzovo.h"
-#include "GR_System.h"
-#include "GameContext.h"
 #include "GameScenes.h"
 #include "GoldenBoard.h"
-#include "Headless.h"
-#include "MultiInput.h"
 #include "OrvaneDraw.h"
 #include "OrvanePng.h"
 #include "RuntimeData.h"
-#include "SystemSkin.h"
+#include "SceneFixture.h"
 #include "TestSupport.h"
 #include "ZD_ChipSet.h"
 #include "ZD_Map.h"
@@ -61,23 +55,11 @@ std::string HeaderFile(const ChunkList& header) {
 
 using Strings = std::vector<std::string>;
 
-// The headless back end with the sound library, a game folder with a face
-// set and the interface sounds, the game's objects and scenes with a skin
-// drawn by code, and a screen board that presents.
-class SaveScreen : public ::testing::Test {
+// A scene fixture whose game folder also holds a face set.
+class SaveScreen : public SceneFixture {
 protected:
     SaveScreen() {
-        LoadCanzovo(TALMOR_BUILD_DIR);
-        GameFolder = game.Path().string() + "/";
         game.Write("FaceSet/Faces.png", FaceSet());
-        for (const char* sound : {"Cursor", "Decision", "Cancel", "Buzzer"})
-            game.Write(std::string("Sound/") + sound + ".wav", "");
-        context.emplace();
-        TZavSystem& db = *DbSystem;
-        db.CursorSound.FileName = "Cursor";
-        db.DecisionSound.FileName = "Decision";
-        db.CancelSound.FileName = "Cancel";
-        db.BuzzerSound.FileName = "Buzzer";
         // The map state of a loaded game takes the map's chipset; the party
         // stands on a map, which a loaded game sets up again.
         DbChipSet->GetOrCreate(1);
@@ -94,17 +76,8 @@ protected:
         words.TermFile = "File";
         words.ShortLevel = "L";
         words.ShortHP = "H";
-        system = ZavgSystem;
-        PaintSkin(SystemGraphic->Sheet);
-        draw->SetScreenMode(smWindow);
-        draw->Initialize();
         scene = ZavSaveFileScene;
         system->SceneRequest = snSaveFile;
-    }
-    ~SaveScreen() override {
-        context.reset();
-        GameFolder.clear();
-        UnloadCanzovo();
     }
 
     void WriteSlot(int32_t slot, const std::string& bytes) const {
@@ -120,17 +93,12 @@ protected:
         scene->Update();
         Sounds();
     }
-    void Press(uint16_t buttons) {
-        MultiInput->Pressed = MultiInput->Repeated = MultiInput->Held = buttons;
-        scene->Update();
-        MultiInput->Pressed = MultiInput->Repeated = MultiInput->Held = 0;
-    }
+    void Press(uint16_t buttons) { SceneFixture::Press(*scene, buttons); }
     TOrvaneBoard& Paint() {
         draw->Board->Clear();
         scene->Draw();
         return *draw->Board;
     }
-    Strings Sounds() { return session.SoundsPlayed(); }
     // Updates until the list has scrolled.
     void Settle() {
         while (scene->SlotScroll != 0) scene->Update();
@@ -149,12 +117,6 @@ protected:
                                     .String(25, "Nobody")));
     }
 
-    HeadlessSession session;
-    TempDir game;
-    TForm form;
-    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
-    std::optional<TZavGameContext> context;
-    TZavgSystem* system = nullptr;
     TZavSaveFileScene* scene = nullptr;
 };
 
