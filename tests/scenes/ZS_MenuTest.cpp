@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
-#include "Canzovo.h"
-#include "GR_System.h"
-#include "GameContext.h"
 #include "GameScenes.h"
 #include "GoldenBoard.h"
-#include "Headless.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
 #include "OrvanePng.h"
 #include "RuntimeData.h"
-#include "SystemSkin.h"
+#include "SceneFixture.h"
 #include "TestSupport.h"
 #include "ZD_Animation.h"
 #include "ZD_Item.h"
@@ -85,18 +80,13 @@ enum : int32_t {
 // the interface sounds, two heroes in the party (Alex, level 3, and Bea), the
 // items and skills above, two teleport places, the system state with the skin
 // drawn by code, and a screen that presents (the menu fades).
-class Menu : public ::testing::Test {
+class Menu : public SceneFixture {
 protected:
     Menu() {
-        LoadCanzovo(TALMOR_BUILD_DIR);
-        GameFolder = game.Path().string() + "/";
         game.Write("FaceSet/Faces.png", FaceSet());
-        for (const char* sound : {"Cursor", "Decision", "Cancel", "Buzzer", "Use", "Warp", "Chime"})
+        for (const char* sound : {"Use", "Warp", "Chime"})
             game.Write(std::string("Sound/") + sound + ".wav", "");
-        context.emplace();
         SetUpDataBase();
-        system = ZavgSystem;
-        PaintSkin(SystemGraphic->Sheet);
         ZavgPlayer->Reset();
         alex = &ZavgPlayer->ById(1);
         bea = &ZavgPlayer->ById(2);
@@ -107,25 +97,11 @@ protected:
         for (int32_t i = 0; i < 2; ++i)
             party->RebuildFaceSheet(i);
         party->Gold = 250;
-        input = MultiInput;
-        draw->SetScreenMode(smWindow);
-        draw->Initialize();
         system->SceneRequest = snMenu;
         draw->Board->Brightness = 0; // as the field leaves it
     }
-    ~Menu() override {
-        context.reset();
-        GameFolder.clear();
-        UnloadCanzovo();
-    }
-
     void SetUpDataBase() {
-        TZavSystem& db = *DbSystem;
-        db.CursorSound.FileName = "Cursor";
-        db.DecisionSound.FileName = "Decision";
-        db.CancelSound.FileName = "Cancel";
-        db.BuzzerSound.FileName = "Buzzer";
-        db.ItemUseSound.FileName = "Use";
+        DbSystem->ItemUseSound.FileName = "Use";
         TZavVocabulary& w = *DbVocabulary;
         w.CmdItem = "Items";
         w.CmdSkill = "Skills";
@@ -269,11 +245,7 @@ protected:
         Sounds();
     }
     // One update with these buttons newly pressed, repeated and held.
-    void Press(uint16_t buttons) {
-        input->Pressed = input->Repeated = input->Held = buttons;
-        Scene().Update();
-        input->Pressed = input->Repeated = input->Held = 0;
-    }
+    void Press(uint16_t buttons) { SceneFixture::Press(Scene(), buttons); }
     void Presses(std::initializer_list<uint16_t> keys) {
         for (const uint16_t key : keys)
             Press(key);
@@ -284,7 +256,6 @@ protected:
             Press(ibDown);
         Press(ibDecision);
     }
-    std::vector<std::string> Sounds() { return session.SoundsPlayed(); }
     TOrvaneBoard& Board() { return *draw->Board; }
     static TZavMenuScene& Scene() { return *ZavMenuScene; }
     void Paint() {
@@ -300,16 +271,9 @@ protected:
         Press(ibDecision);
     }
 
-    HeadlessSession session;
-    TempDir game;
-    std::optional<TZavGameContext> context;
-    TZavgSystem* system = nullptr;
     TZavgPlayerItem* alex = nullptr;
     TZavgPlayerItem* bea = nullptr;
     TZavgPartyInfo* party = nullptr;
-    TMultiInput* input = nullptr;
-    TForm form;
-    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
 };
 
 // ---------------------------------------------------------------- the main menu
