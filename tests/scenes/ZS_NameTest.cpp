@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
-#include "Canzovo.h"
-#include "GR_System.h"
-#include "GameContext.h"
 #include "GoldenBoard.h"
-#include "Headless.h"
 #include "MultiInput.h"
 #include "OrvaneDraw.h"
 #include "OrvanePng.h"
 #include "RuntimeData.h"
-#include "SystemSkin.h"
+#include "SceneFixture.h"
 #include "TestSupport.h"
 #include "ZD_Player.h"
 #include "ZD_System.h"
@@ -49,42 +44,21 @@ std::string FaceSet() {
 // The headless back end with the sound library, a game folder holding a face
 // set, two database heroes, the system state with the skin drawn by code, the
 // input and a screen board that presents (the scene fades).
-class NameEntry : public ::testing::Test {
+class NameEntry : public SceneFixture {
 protected:
     NameEntry() {
-        LoadCanzovo(TALMOR_BUILD_DIR);
-        GameFolder = game.Path().string() + "/";
         game.Write("FaceSet/Faces.png", FaceSet());
-        for (const char* sound : {"Cursor", "Decision", "Cancel", "Buzzer"})
-            game.Write(std::string("Sound/") + sound + ".wav", "");
-        context.emplace();
-        TZavSystem& db = *DbSystem;
         TZavPlayer& heroes = *DbPlayer;
-        db.CursorSound.FileName = "Cursor";
-        db.DecisionSound.FileName = "Decision";
-        db.CancelSound.FileName = "Cancel";
-        db.BuzzerSound.FileName = "Buzzer";
         TZavPlayerItem& alex = heroes.GetOrCreate(1);
         alex.Name = "Alex";
         alex.FaceName = "Faces";
         alex.FaceIndex = 5;
         heroes.GetOrCreate(2).Name = kKa + kA;
-        system = ZavgSystem;
-        PaintSkin(SystemGraphic->Sheet);
         players = ZavgPlayer;
         players->Reset();
-        input = MultiInput;
-        draw->SetScreenMode(smWindow);
-        draw->Initialize();
         system->SceneRequest = snName;
         draw->Board->Brightness = 0; // as the field leaves it
     }
-    ~NameEntry() override {
-        context.reset();
-        GameFolder.clear();
-        UnloadCanzovo();
-    }
-
     // The first update: the scene sets up and fades in.
     void Open(int32_t hero, int32_t page, bool showCurrentName) {
         scene.HeroId = hero;
@@ -94,28 +68,12 @@ protected:
         Sounds();
     }
     // One update with these buttons newly pressed, repeated and held.
-    void Press(uint16_t buttons) {
-        input->Pressed = input->Repeated = input->Held = buttons;
-        scene.Update();
-        input->Pressed = input->Repeated = input->Held = 0;
-    }
-    void PressTimes(uint16_t buttons, int times) {
-        for (int i = 0; i < times; ++i)
-            Press(buttons);
-    }
+    void Press(uint16_t buttons) { SceneFixture::Press(scene, buttons); }
+    void PressTimes(uint16_t buttons, int times) { SceneFixture::PressTimes(scene, buttons, times); }
     std::pair<int32_t, int32_t> Cell() const {
         return {scene.InputWindow.Column(), scene.InputWindow.Row()};
     }
-    std::vector<std::string> Sounds() { return session.SoundsPlayed(); }
-
-    HeadlessSession session;
-    TempDir game;
-    std::optional<TZavGameContext> context;
-    TZavgSystem* system = nullptr;
     TZavgPlayer* players = nullptr;
-    TMultiInput* input = nullptr;
-    TForm form;
-    TOwned<TOrvaneDraw> draw{OrvaneDraw, &form};
     TZavNameScene scene;
 };
 
