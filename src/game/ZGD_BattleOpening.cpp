@@ -25,9 +25,8 @@ void CmdBattle(TZavgBaseScripter& scripter, TZavgScriptData& frame,
     const int32_t troopId = ValueOperand(line.Param(0), line.Param(1));
     const std::string backdrop = BackdropOf(line);
     const int32_t escape = line.Param(3);
-    // The outcome goes to the branch byte of this line's indent, which the
-    // case lines below it test.
-    frame.EnsureBranchResults(int64_t{line.Indent} + 1);
+    // The outcome goes to the branch byte of this line's indent (made here),
+    // which the case lines below it test.
     scenes.SetBattleParameters(troopId, backdrop, escape > 0, line.Param(4) > 0,
                                static_cast<uint8_t>(line.Param(5)) != 0,
                                frame.BranchByte(line.Indent));
