@@ -102,6 +102,21 @@ void BM_TwentyPicturesDraw(benchmark::State& state) {
     }
 }
 
+// The turning (effect 1) or the waving (effect 2) ten alone, to see each kernel's share.
+void BM_TenPicturesDraw(benchmark::State& state) {
+    EffectsFixture fixture;
+    TZavgPicture pictures;
+    ShowTwenty(pictures);
+    for (int32_t id = 1; id <= TZavgPicture::kPictureCount; ++id)
+        if ((id % 2 ? 1 : 2) != state.range(0)) pictures.ById(id).Erase();
+    for (auto _ : state) {
+        pictures.UpdateAll();
+        pictures.DrawAll(fixture.board);
+        benchmark::DoNotOptimize(fixture.board.FirstRowPointer());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_TwentyPicturesUpdate(benchmark::State& state) {
     EffectsFixture fixture;
     TZavgPicture pictures;
@@ -157,6 +172,7 @@ void BM_TiledMapAnimation(benchmark::State& state) {
 
 BENCHMARK(BM_RainStrength2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentyPicturesDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenPicturesDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentyPicturesUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PanoramaScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledMapAnimation)->Unit(benchmark::kMicrosecond);
