@@ -459,21 +459,34 @@ int32_t Round32(double v) {
     return Wrap32(std::nearbyint(v));
 }
 
-// Out[k] := Base + min(Cap, ((Start + k) * Scale) div Divisor) for k < Count, stepping
-// quotient and remainder instead of dividing for every entry.
-void FillScaledMap(int* out, int64_t count, int64_t base, uint64_t start, uint64_t scale,
-                   uint64_t divisor, uint64_t cap) {
-    const uint64_t stepQuotient = scale / divisor, stepRemainder = scale % divisor;
-    uint64_t quotient = start * scale / divisor, remainder = start * scale % divisor;
-    for (int64_t k = 0; k < count; ++k) {
-        out[k] = static_cast<int>(base + static_cast<int64_t>(std::min(cap, quotient)));
-        quotient += stepQuotient;
-        remainder += stepRemainder;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
+// (Start + K) * Scale div Divisor for K = 0, 1, ..., stepping quotient and
+// remainder instead of dividing for every K.
+class TSteppedQuotient {
+public:
+    TSteppedQuotient(uint64_t start, uint64_t scale, uint64_t divisor)
+        : stepQuotient_(scale / divisor), stepRemainder_(scale % divisor), divisor_(divisor),
+          quotient_(start * scale / divisor), remainder_(start * scale % divisor) {}
+
+    uint64_t Value() const { return quotient_; }
+    void Step() {
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            ++quotient_;
         }
     }
+
+private:
+    uint64_t stepQuotient_, stepRemainder_, divisor_, quotient_, remainder_;
+};
+
+// Out[k] := Base + min(Cap, ((Start + k) * Scale) div Divisor) for k < Count.
+void FillScaledMap(int* out, int64_t count, int64_t base, uint64_t start, uint64_t scale,
+                   uint64_t divisor, uint64_t cap) {
+    TSteppedQuotient quotient(start, scale, divisor);
+    for (int64_t k = 0; k < count; ++k, quotient.Step())
+        out[k] = static_cast<int>(base + static_cast<int64_t>(std::min(cap, quotient.Value())));
 }
 
 // Drops the ends of a monotonic map that point outside [0, Limit): source
@@ -697,13 +710,19 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
     const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
-    for (int64_t j = 0; j < dstRows; ++j) {
-        const int64_t mapped =
-            static_cast<int64_t>(static_cast<uint64_t>(dstTop + j - y0) *
-                                 static_cast<uint64_t>(sh) / static_cast<uint64_t>(y1 - y0));
+    // Row j takes source row (dstTop + j - y0) * sh div (y1 - y0) and turns by
+    // j * 256 * rows div dstRows div period (one division by the product, all
+    // terms being positive), both stepped rather than divided on every row.
+    // Clipping only moves dstTop down the board, so dstTop - y0 is no less than 0.
+    TSteppedQuotient mappedRow(static_cast<uint64_t>(dstTop - y0), static_cast<uint64_t>(sh),
+                               static_cast<uint64_t>(y1 - y0));
+    TSteppedQuotient turned(0, static_cast<uint64_t>(256 * rows),
+                            static_cast<uint64_t>(dstRows) * static_cast<uint64_t>(period));
+    for (int64_t j = 0; j < dstRows; ++j, mappedRow.Step(), turned.Step()) {
+        const auto mapped = static_cast<int64_t>(mappedRow.Value());
         const int64_t sourceRow = srcTop + std::min(rows - 1, mapped - (srcTop - srcRect.Top));
         if (sourceRow < 0 || sourceRow >= sheet.GetHeight()) continue;
-        const auto turn = static_cast<uint8_t>(j * 256 * rows / dstRows / period + phase);
+        const auto turn = static_cast<uint8_t>(static_cast<int64_t>(turned.Value()) + phase);
         const int64_t shift = Trunc32(ByteSin(turn) * amplitude * zoom);
         const int64_t first = std::max<int64_t>(0, -x0 - shift);
         const int64_t end = std::min<int64_t>(dw, width_ - x0 - shift);

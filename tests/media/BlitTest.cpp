@@ -459,6 +459,21 @@ TEST_F(BlitTest, GoldenWavedBlits) {
     EXPECT_TRUE(MatchesGolden(board, "blit_waved"));
 }
 
+// Cut at the board's top or at the sheet's, the rows left keep their source
+// rows, and the wave starts again from the first row drawn.
+TEST_F(BlitTest, GoldenWavedBlitsCutAtTheTop) {
+    FillStripes(board);
+    TOrvaneSheet big;
+    MakePatternSheet(big, 48, 32);
+    board.DrawWaved(40, 10, big, big.BoundsRect(), 24, 16, 4, 16, 0, 1.5);
+    board.DrawWaved(130, 5, big, big.BoundsRect(), 24, 16, 6, 7, 90, 0.75);
+    board.DrawWaved(220, 60, big, {0, -20, 48, 32}, 24, 16, 5, 12, 30, 1.25);
+    big.Transparent = true;
+    big.Opacity = 150;
+    board.DrawWaved(90, 20, big, {0, -9, 48, 24}, 24, 30, 3, 5, 200, 2.0);
+    EXPECT_TRUE(MatchesGolden(board, "blit_waved_cut"));
+}
+
 TEST_F(BlitTest, GoldenFillsAndCopies) {
     const int brightness[] = {0, 50, 100, 150, 200};
     for (int i = 0; i < 5; ++i) {
