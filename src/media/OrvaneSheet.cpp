@@ -664,13 +664,22 @@ void TOrvaneBoard::DrawRotated(int x, int y, TOrvaneSheet& sheet, const TRect& s
     const uint16_t* colors = sheet.Colors.data();
     const int alpha = sheet.Opacity + 1;
     const double fromX = static_cast<double>(left) - x;
-    for (int row = top; row < bottom; ++row) {
+    const auto startOf = [&](int row, uint32_t& u, uint32_t& v) {
         const double fromY = static_cast<double>(row) - y;
-        span.Dest = RowPointer(row) + left;
-        span.U = static_cast<uint32_t>(
+        u = static_cast<uint32_t>(
             Trunc32(((fromX * c + fromY * s) / zoom + srcRect.Left + cx) * 65536));
-        span.V = static_cast<uint32_t>(
+        v = static_cast<uint32_t>(
             Trunc32(((-s * fromX + fromY * c) / zoom + srcRect.Top + cy) * 65536));
+    };
+    // Each row's start is worked out before the row above is drawn, so that its
+    // divisions run while that row is drawn instead of holding up its own.
+    uint32_t nextU = 0, nextV = 0;
+    startOf(top, nextU, nextV);
+    for (int row = top; row < bottom; ++row) {
+        span.Dest = RowPointer(row) + left;
+        span.U = nextU;
+        span.V = nextV;
+        if (row + 1 < bottom) startOf(row + 1, nextU, nextV);
         drawRow(span, colors, alpha);
     }
 }
@@ -718,12 +727,20 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
                                static_cast<uint64_t>(y1 - y0));
     TSteppedQuotient turned(0, static_cast<uint64_t>(256 * rows),
                             static_cast<uint64_t>(dstRows) * static_cast<uint64_t>(period));
-    for (int64_t j = 0; j < dstRows; ++j, mappedRow.Step(), turned.Step()) {
+    const auto shiftOf = [&](uint64_t turn) -> int64_t {
+        return Trunc32(ByteSin(static_cast<uint8_t>(static_cast<int64_t>(turn) + phase)) *
+                       amplitude * zoom);
+    };
+    // Each row's shift is worked out before the row above is drawn, so that it
+    // is ready when its own row starts.
+    int64_t nextShift = shiftOf(turned.Value());
+    for (int64_t j = 0; j < dstRows; ++j, mappedRow.Step()) {
+        const int64_t shift = nextShift;
+        turned.Step();
+        if (j + 1 < dstRows) nextShift = shiftOf(turned.Value());
         const auto mapped = static_cast<int64_t>(mappedRow.Value());
         const int64_t sourceRow = srcTop + std::min(rows - 1, mapped - (srcTop - srcRect.Top));
         if (sourceRow < 0 || sourceRow >= sheet.GetHeight()) continue;
-        const auto turn = static_cast<uint8_t>(static_cast<int64_t>(turned.Value()) + phase);
-        const int64_t shift = Trunc32(ByteSin(turn) * amplitude * zoom);
         const int64_t first = std::max<int64_t>(0, -x0 - shift);
         const int64_t end = std::min<int64_t>(dw, width_ - x0 - shift);
         if (first >= end) continue;
