@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 
 #include "Exception.h"
 #include "Files.h"
@@ -15,9 +14,18 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<Platform> g_owned;
+// The back end made here. Only Shutdown frees it, never the exit handlers: a
+// library that ends the process from inside (the window system's, when the
+// display is lost) would hang in a back end that talked to it once more.
+Platform* g_owned = nullptr;
 Platform* g_platform = nullptr;
 bool g_headless = false;
+
+void Own(Platform* made) {
+    delete g_owned;
+    g_owned = made;
+    g_platform = made;
+}
 } // namespace
 
 void* Platform::LoadLibrary(const std::string& path) {
@@ -59,23 +67,18 @@ void Init(int argc, char** argv) {
     SetCommandLine(argc, argv);
     const char* choice = std::getenv("TALMOR_PLATFORM");
     g_headless = choice && std::strcmp(choice, "headless") == 0;
-    if (g_headless) g_owned = std::make_unique<HeadlessPlatform>(HeadlessOptions::FromEnvironment());
-    else if (!choice || !*choice || std::strcmp(choice, "sdl") == 0) g_owned = std::make_unique<SdlPlatform>();
+    if (g_headless) Own(new HeadlessPlatform(HeadlessOptions::FromEnvironment()));
+    else if (!choice || !*choice || std::strcmp(choice, "sdl") == 0) Own(new SdlPlatform());
     else throw Exception(std::string("Unknown TALMOR_PLATFORM: ") + choice);
-    g_platform = g_owned.get();
 }
 
-void Shutdown() {
-    g_owned.reset();
-    g_platform = nullptr;
-}
+void Shutdown() { Own(nullptr); }
 
 Platform& Get() {
     if (!g_platform) {
         // Code that runs before Init (unit tests of the layers above) gets a quiet
         // headless back end.
-        g_owned = std::make_unique<HeadlessPlatform>(HeadlessOptions{});
-        g_platform = g_owned.get();
+        Own(new HeadlessPlatform(HeadlessOptions{}));
         g_headless = true;
     }
     return *g_platform;
@@ -86,7 +89,7 @@ bool IsHeadless() { return g_headless; }
 void Warn(const std::string& text) { Get().Warning(text); }
 
 void Install(Platform* instance) {
-    g_owned.reset();
+    Own(nullptr);
     g_platform = instance;
     g_headless = true;
 }

@@ -106,3 +106,30 @@ TEST(Window, HotKeysSwitchTheDoubledPictureAndFullScreen) {
     EXPECT_EQ(testing_support::ReadFileBytes(sizes),
               "640x480\n320x240\n640x480\n1024x768\n640x480\n1024x768\n640x480\n");
 }
+
+// When the display goes away the window system's library ends the process;
+// the player must not hang in its exit handlers talking to the lost display.
+TEST(Window, LosingTheDisplayEndsThePlayer) {
+    for (const char* tool : {"Xvfb", "xwininfo"})
+        if (!Have(tool)) GTEST_SKIP() << tool << " missing";
+    e2e::GameFolder game;
+    game.Write("Talmor.ini", "[Talmor]\nFullPackageFlag=1\nGameTitle=Lost Display\n");
+    const std::filesystem::path dir = game.Path();
+    const std::string status = (dir / "status.txt").string(), display = (dir / "display.txt").string();
+    std::ofstream(dir / "lost.sh")
+        << "cd '" << dir.string() << "'\n"
+        << "Xvfb -displayfd 3 -screen 0 1024x768x24 3>'" << display << "' >/dev/null 2>&1 &\n"
+        << "server=$!\n"
+        << "for i in $(seq 100); do [ -s '" << display << "' ] && break; sleep 0.1; done\n"
+        << "export DISPLAY=:$(cat '" << display << "')\n"
+        << "XDG_CONFIG_HOME='" << game.ConfigHome().string()
+        << "' TALMOR_PLATFORM=sdl SDL_AUDIODRIVER=dummy timeout -s KILL 60 ./Talmor '' '' Window &\n"
+        << "pid=$!\n"
+        << "for i in $(seq 300); do xwininfo -name 'Lost Display' >/dev/null 2>&1 && break; sleep 0.1; done\n"
+        << "kill -KILL $server\n"
+        << "wait $pid\n"
+        << "echo $? >'" << status << "'\n";
+    ASSERT_EQ(std::system(("bash '" + (dir / "lost.sh").string() + "' >/dev/null 2>&1").c_str()), 0);
+    // The library's own status 1; killed by the timeout it would be 137.
+    EXPECT_EQ(testing_support::ReadFileBytes(status), "1\n");
+}
