@@ -1,5 +1,6 @@
 #include "OrvaneDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -81,11 +82,17 @@ void TOrvaneDraw::WaitFrame() {
         p.Sleep(1);
         if (FramesBehind() > maxLag_) ResetClock();
         const int64_t start = Elapsed();
-        int64_t now;
+        int64_t now = start;
+        const auto tick = [this] {
+            return baseTime_ + framesThisSecond_ * static_cast<long double>(framePeriod_);
+        };
         do {
-            ProcessMessages();
+            // The frame ends at the first millisecond past its tick: events are
+            // waited for until then at most (a millisecond when already late).
+            const long double wait = std::floor(tick() - static_cast<long double>(now)) + 1;
+            ProcessMessagesOrWait(static_cast<int>(std::clamp<long double>(wait, 1, 1000)));
             now = Elapsed();
-        } while (baseTime_ + framesThisSecond_ * static_cast<long double>(framePeriod_) >= now);
+        } while (tick() >= now);
         if (++framesThisSecond_ >= frameRate_) {
             // Re-anchor by exactly one second, so fractional periods never add up.
             baseTime_ += 1000;
@@ -102,6 +109,12 @@ void TOrvaneDraw::WaitFrame() {
 void TOrvaneDraw::ProcessMessages() {
     if (!Application) return;
     Application->ProcessMessages();
+    if (Application->Terminated()) AbortDrawing();
+}
+
+void TOrvaneDraw::ProcessMessagesOrWait(int ms) {
+    if (!Application) return;
+    Application->ProcessMessagesOrWait(ms);
     if (Application->Terminated()) AbortDrawing();
 }
 

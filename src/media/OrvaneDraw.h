@@ -103,6 +103,7 @@ public:
     double FramePeriod() const { return framePeriod_; }
 
 private:
+    void ProcessMessagesOrWait(int ms);
     int frameRate_ = 20;
     int maxLag_ = 4;
     TScreenMode screenMode_ = smFullScreen;

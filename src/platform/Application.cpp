@@ -35,6 +35,8 @@ void TApplication::Run(TForm& mainForm) {
 
 void TApplication::ProcessMessages() { platform::Get().PumpEvents(); }
 
+void TApplication::ProcessMessagesOrWait(int ms) { platform::Get().PumpEventsOrWait(ms); }
+
 void TApplication::HandleException(std::exception_ptr error) {
     if (OnException) {
         OnException(error);

@@ -27,6 +27,8 @@ public:
     void Run(TForm& mainForm);
     // Handles every pending event.
     void ProcessMessages();
+    // The same; when none is pending, first waits up to Ms milliseconds for one.
+    void ProcessMessagesOrWait(int ms);
     void HandleException(std::exception_ptr error);
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }

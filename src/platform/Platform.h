@@ -49,6 +49,8 @@ public:
     virtual void Sleep(int ms) = 0;
     // Delivers every pending event to the sink, then returns.
     virtual void PumpEvents() = 0;
+    // The same; when none is pending, first waits up to Ms milliseconds for one.
+    virtual void PumpEventsOrWait(int ms) = 0;
     // Blocks until at least one event is pending.
     virtual void WaitEvent() = 0;
     virtual bool IsActive() = 0;

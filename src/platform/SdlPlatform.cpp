@@ -103,7 +103,13 @@ uint64_t SdlPlatform::Milliseconds() { return SDL_GetTicks64(); }
 
 void SdlPlatform::Sleep(int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); }
 
-void SdlPlatform::PumpEvents() {
+// Loops that poll until a deadline read the millisecond clock: after an empty
+// poll, a rest of one millisecond (ended at once by an event) looks no less
+// often than the clock can change, where shorter rests cost the window
+// system's round trips.
+void SdlPlatform::PumpEvents() { PumpEventsOrWait(1); }
+
+void SdlPlatform::PumpEventsOrWait(int ms) {
     SDL_Event event;
     bool any = false;
     while (SDL_PollEvent(&event)) {
@@ -111,11 +117,7 @@ void SdlPlatform::PumpEvents() {
         HandleEvent(event);
     }
     UpdateJoystick();
-    // A frame wait polls until its tick, which the millisecond clock moves
-    // once a millisecond: after an empty poll, waiting up to one for the next
-    // event (woken at once by one) looks no less often than the clock can
-    // change, where shorter rests cost the window system's round trips.
-    if (!any && SDL_WaitEventTimeout(&event, 1)) HandleEvent(event);
+    if (!any && ms > 0 && SDL_WaitEventTimeout(&event, ms)) HandleEvent(event);
 }
 
 void SdlPlatform::WaitEvent() { SDL_WaitEvent(nullptr); }

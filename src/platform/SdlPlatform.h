@@ -31,6 +31,7 @@ public:
     uint64_t Milliseconds() override;
     void Sleep(int ms) override;
     void PumpEvents() override;
+    void PumpEventsOrWait(int ms) override;
     void WaitEvent() override;
     bool IsActive() override { return active_.load(); }
     int StartTimer(int periodMs, std::function<void()> callback) override;
