@@ -88,14 +88,14 @@ private:
 } // namespace
 
 template <class Source> void TZavDataBase::LoadTables(Source& source) {
-    TByteReader header = source.ReadSection(static_cast<uint32_t>(ReadCompactInt(source)));
+    TByteReader header = ReadCompactSection(source);
     if (header.ReadString(header.Remaining()) != kHeader) throw EReadError();
     const auto tables = Tables();
     while (source.Remaining() > 0) {
         const int32_t chunkId = ReadCompactInt(source);
         // The table reads inside its body; whatever it leaves, the next chunk
         // starts where the length says.
-        TByteReader body = source.ReadSection(static_cast<uint32_t>(ReadCompactInt(source)));
+        TByteReader body = ReadCompactSection(source);
         for (const TDataBaseTable& table : tables) {
             if (table.ChunkId != chunkId) continue;
             if (table.List)

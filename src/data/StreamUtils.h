@@ -118,8 +118,8 @@ inline int32_t ReadCompactInt(TByteReader& stream) {
 void WriteCompactInt(TByteWriter& stream, int32_t value, bool withCount = false);
 
 // A CompactInt length taken as unsigned, followed by that many bytes, returned as
-// a section of their own.
-inline TByteReader ReadCompactSection(TByteReader& stream) {
+// a section of their own. Any reader with ReadByte and ReadSection serves.
+template <class Reader> inline TByteReader ReadCompactSection(Reader& stream) {
     // Lengths are unsigned: one with the top bit set is a length past the end,
     // not a step backwards.
     return stream.ReadSection(static_cast<uint32_t>(ReadCompactInt(stream)));
