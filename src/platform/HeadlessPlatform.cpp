@@ -112,10 +112,8 @@ void HeadlessPlatform::AdvanceClock(uint64_t ms) {
 
 void HeadlessPlatform::Sleep(int ms) { AdvanceClock(static_cast<uint64_t>(std::max(ms, 0))); }
 
-void HeadlessPlatform::PumpEvents() {
+void HeadlessPlatform::PumpEventsOrWait(int) {
     if (events_.empty()) {
-        // Polling an empty queue takes a millisecond of virtual time, so a loop
-        // that polls until a deadline reaches it.
         AdvanceClock(1);
         return;
     }

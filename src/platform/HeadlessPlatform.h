@@ -36,10 +36,9 @@ public:
 
     uint64_t Milliseconds() override { return now_; }
     void Sleep(int ms) override;
-    void PumpEvents() override;
     // An empty poll takes a millisecond of virtual time whatever the wait (a
-    // wait may end early), so frame loops step the clock as they always have.
-    void PumpEventsOrWait(int) override { PumpEvents(); }
+    // wait may end early), so a loop that polls until a deadline reaches it.
+    void PumpEventsOrWait(int) override;
     void WaitEvent() override;
     bool IsActive() override { return active_; }
     int StartTimer(int periodMs, std::function<void()> callback) override;

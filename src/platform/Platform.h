@@ -14,7 +14,7 @@ namespace platform {
 
 // What the window system reports while events are pumped. The program sets one
 // sink (its screen component); every call arrives on the main thread from inside
-// Platform::PumpEvents.
+// Platform::PumpEventsOrWait.
 class EventSink {
 public:
     virtual ~EventSink() = default;
@@ -47,10 +47,13 @@ public:
     // A monotonic millisecond clock.
     virtual uint64_t Milliseconds() = 0;
     virtual void Sleep(int ms) = 0;
-    // Delivers every pending event to the sink, then returns.
-    virtual void PumpEvents() = 0;
-    // The same; when none is pending, first waits up to Ms milliseconds for one.
+    // Delivers every pending event to the sink; when none is pending, first
+    // waits up to Ms milliseconds for one (a wait may end early).
     virtual void PumpEventsOrWait(int ms) = 0;
+    // The same with a rest of a millisecond: loops that poll until a deadline
+    // read the millisecond clock, which moves no more often, where shorter
+    // rests cost the window system's round trips.
+    void PumpEvents() { PumpEventsOrWait(1); }
     // Blocks until at least one event is pending.
     virtual void WaitEvent() = 0;
     virtual bool IsActive() = 0;

@@ -103,12 +103,6 @@ uint64_t SdlPlatform::Milliseconds() { return SDL_GetTicks64(); }
 
 void SdlPlatform::Sleep(int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); }
 
-// Loops that poll until a deadline read the millisecond clock: after an empty
-// poll, a rest of one millisecond (ended at once by an event) looks no less
-// often than the clock can change, where shorter rests cost the window
-// system's round trips.
-void SdlPlatform::PumpEvents() { PumpEventsOrWait(1); }
-
 void SdlPlatform::PumpEventsOrWait(int ms) {
     SDL_Event event;
     bool any = false;

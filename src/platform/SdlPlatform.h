@@ -30,7 +30,6 @@ public:
 
     uint64_t Milliseconds() override;
     void Sleep(int ms) override;
-    void PumpEvents() override;
     void PumpEventsOrWait(int ms) override;
     void WaitEvent() override;
     bool IsActive() override { return active_.load(); }
