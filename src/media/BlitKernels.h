@@ -27,6 +27,14 @@ struct TRotatedRow {
     int64_t SheetWidth;
 };
 
+// A sheet's colour table in the two forms the loops read (see TOrvaneSheet):
+// Colors[i] is index i's RGB565 pixel, Keyed[i] that pixel in the low half and all
+// ones above it unless i is 0.
+struct TSheetColors {
+    const uint16_t* Colors;
+    const uint32_t* Keyed;
+};
+
 struct TBlitKernels {
     // A rectangle of W by H indices; the pitches count pixels of each side.
     using Rect = void (*)(uint16_t* dest, ptrdiff_t destPitch, const uint8_t* source,
@@ -34,8 +42,8 @@ struct TBlitKernels {
                           const uint16_t* colors, int alpha);
     // Board pixel i takes Row[Map[i]].
     using Mapped = void (*)(uint16_t* dest, const uint8_t* row, const int* map, int64_t count,
-                            const uint16_t* colors, int alpha);
-    using Rotated = void (*)(const TRotatedRow& row, const uint16_t* colors, int alpha);
+                            const TSheetColors& colors, int alpha);
+    using Rotated = void (*)(const TRotatedRow& row, const TSheetColors& colors, int alpha);
 
     // Indexed by BlitMode; Alpha (Opacity + 1) counts only for Blend.
     Rect DrawRect[3];

@@ -1,5 +1,6 @@
 #include "BlitKernelsAvx2.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <immintrin.h>
@@ -14,23 +15,41 @@ namespace {
 
 // ---------------------------------------------------------------- sixteen pixels
 
-// The indices of sixteen pixels (IndexAt (i) for lane i) and their colours,
-// looked up one by one: gathers are no faster than plain loads, and on some
-// processors far slower. Both are put together in general registers, since a
-// vector loaded from many narrow stores would wait for them.
+// The colours of sixteen pixels (IndexAt (i) for lane i), looked up one by one:
+// gathers are no faster than plain loads, and on some processors far slower.
+// They are put together in general registers, since a vector loaded from many
+// narrow stores would wait for them.
+TALMOR_AVX2_STEP __m256i Words4(const uint64_t* word) {
+    return _mm256_set_epi64x(static_cast<int64_t>(word[3]), static_cast<int64_t>(word[2]),
+                             static_cast<int64_t>(word[1]), static_cast<int64_t>(word[0]));
+}
+
 template <class IndexAt>
-TALMOR_AVX2_STEP void Fetch16(IndexAt indexAt, const uint16_t* colors, __m128i& indices,
-                                __m256i& found) {
-    uint64_t index[2] = {0, 0}, color[4] = {0, 0, 0, 0};
+TALMOR_AVX2_STEP __m256i Colors16(IndexAt indexAt, const uint16_t* colors) {
+    uint64_t color[4] = {0, 0, 0, 0};
 #pragma GCC unroll 16
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t p = indexAt(i);
-        index[i / 8] |= uint64_t{p} << (8 * (i % 8));
-        color[i / 4] |= uint64_t{colors[p]} << (16 * (i % 4));
-    }
-    indices = _mm_set_epi64x(static_cast<int64_t>(index[1]), static_cast<int64_t>(index[0]));
-    found = _mm256_set_epi64x(static_cast<int64_t>(color[3]), static_cast<int64_t>(color[2]),
-                              static_cast<int64_t>(color[1]), static_cast<int64_t>(color[0]));
+    for (int i = 0; i < 16; ++i)
+        color[i / 4] |= uint64_t{colors[indexAt(i)]} << (16 * (i % 4));
+    return Words4(color);
+}
+
+// The same from the keyed table, which also gives, in Drawn, the lanes whose
+// index is not 0: one load a pixel instead of the colour's and the index's.
+template <class IndexAt>
+TALMOR_AVX2_STEP __m256i KeyedColors16(IndexAt indexAt, const uint32_t* keyed, __m256i& drawn) {
+    uint64_t pair[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i)
+        pair[i] = uint64_t{keyed[indexAt(2 * i)]} | uint64_t{keyed[indexAt(2 * i + 1)]} << 32;
+    // In each 128-bit lane the entries' low halves go to its first eight bytes
+    // and their high halves to its last; then the lanes are put in order.
+    const __m256i halves = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15,
+                                            0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    const __m256i first = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(Words4(pair), halves), 0xD8);
+    const __m256i second =
+        _mm256_permute4x64_epi64(_mm256_shuffle_epi8(Words4(pair + 4), halves), 0xD8);
+    drawn = _mm256_permute2x128_si256(first, second, 0x31);
+    return _mm256_permute2x128_si256(first, second, 0x20);
 }
 
 // Each 5-6-5 field mixed on its own, (C * a + D * (257 - a)) shr 8; no lane
@@ -89,45 +108,28 @@ private:
     size_t bytes_;
 };
 
-// ---------------------------------------------------------------- plain rectangles
-
-// Sixteen pixels of a keyed or blended blit; only lanes in Inside (16-bit lanes
-// of all ones) are drawn.
+// Sixteen pixels of a keyed or blended blit, drawn where Drawn holds.
 template <BlitMode M>
-TALMOR_AVX2_STEP void Sprite16(uint16_t* d, __m128i indices, __m256i found, const TWeights& w,
-                                 __m256i inside) {
-    const __m128i zero = _mm_cmpeq_epi8(indices, _mm_setzero_si128());
-    const __m256i drawn = _mm256_andnot_si256(_mm256_cvtepi8_epi16(zero), inside);
+TALMOR_AVX2_STEP void PutDrawn16(uint16_t* d, __m256i found, __m256i drawn, const TWeights& w) {
     if (M == BlitMode::Keyed && _mm256_movemask_epi8(drawn) == -1)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), found);
     else
         Put16<M>(d, found, drawn, w);
 }
 
-// Sixteen pixels of any mode from their indices, all inside.
-template <BlitMode M, class IndexAt>
-TALMOR_AVX2_STEP void Put16Indices(uint16_t* d, IndexAt indexAt, const uint16_t* colors,
-                                     const TWeights& w) {
-    __m128i indices;
-    __m256i found;
-    Fetch16(indexAt, colors, indices, found);
-    if constexpr (M == BlitMode::Opaque)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), found);
-    else
-        Sprite16<M>(d, indices, found, w, _mm256_set1_epi32(-1));
-}
+// ---------------------------------------------------------------- plain rectangles
 
-// Sixteen pixels of a plain blit. Sprites are mostly runs of index 0 or of
-// colour: sixteen at a time are skipped (unless opaque), or (keyed) all drawn,
-// or chosen lane by lane.
+// Sixteen pixels of a keyed or blended plain blit. Sprites are mostly runs of
+// index 0 or of colour: sixteen at a time are skipped, or (keyed) all drawn, or
+// chosen lane by lane.
 template <BlitMode M>
 TALMOR_AVX2_STEP void Plain16(uint16_t* d, const uint8_t* s, const uint16_t* colors,
                                 const TWeights& w) {
-    if constexpr (M != BlitMode::Opaque) {
-        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(indices, _mm_setzero_si128())) == 0xFFFF) return;
-    }
-    Put16Indices<M>(d, [s](int i) { return s[i]; }, colors, w);
+    const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i zero = _mm_cmpeq_epi8(indices, _mm_setzero_si128());
+    if (_mm_movemask_epi8(zero) == 0xFFFF) return;
+    const __m256i drawn = _mm256_xor_si256(_mm256_cvtepi8_epi16(zero), _mm256_set1_epi32(-1));
+    PutDrawn16<M>(d, Colors16([s](int i) { return s[i]; }, colors), drawn, w);
 }
 
 template <BlitMode M>
@@ -156,13 +158,20 @@ TALMOR_AVX2 void PutRect(uint16_t* d, ptrdiff_t destPitch, const uint8_t* s,
 
 template <BlitMode M>
 TALMOR_AVX2_STEP void Mapped16(uint16_t* d, const uint8_t* row, const int* map,
-                                 const uint16_t* colors, const TWeights& w) {
-    Put16Indices<M>(d, [row, map](int i) { return row[map[i]]; }, colors, w);
+                                 const TSheetColors& colors, const TWeights& w) {
+    const auto indexAt = [row, map](int i) { return row[map[i]]; };
+    if constexpr (M == BlitMode::Opaque) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Colors16(indexAt, colors.Colors));
+    } else {
+        __m256i drawn;
+        const __m256i found = KeyedColors16(indexAt, colors.Keyed, drawn);
+        PutDrawn16<M>(d, found, drawn, w);
+    }
 }
 
 template <BlitMode M>
 TALMOR_AVX2 void PutMappedSpan(uint16_t* d, const uint8_t* row, const int* map, int64_t n,
-                               const uint16_t* colors, int alpha) {
+                               const TSheetColors& colors, int alpha) {
     // Short rows without blending gain less than their tails cost.
     if ((M == BlitMode::Blend && alpha < 1) || (M != BlitMode::Blend && n < 32))
         return ScalarBlitKernels().DrawMapped[static_cast<int>(M)](d, row, map, n, colors, alpha);
@@ -198,23 +207,19 @@ TALMOR_AVX2_STEP __m256i Inside8(const TRotatedBounds& b, __m256i u, __m256i v,
     return inside;
 }
 
+// Sixteen pixels of a rotated row from their offsets; only lanes in Inside
+// (16-bit lanes of all ones) are drawn.
 template <BlitMode M>
-TALMOR_AVX2_STEP void Rotated16(uint16_t* d, const TRotatedBounds& b, const uint8_t* pixels,
-                                  __m256i u, __m256i v, __m256i stepU8, __m256i stepV8,
-                                  const uint16_t* colors, const TWeights& w) {
-    alignas(32) int32_t offsets[16];
-    const __m256i low = Inside8(b, u, v, offsets);
-    const __m256i high =
-        Inside8(b, _mm256_add_epi32(u, stepU8), _mm256_add_epi32(v, stepV8), offsets + 8);
-    const __m256i inside = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
-    if (_mm256_testz_si256(inside, inside)) return;
-    __m128i indices;
-    __m256i found;
-    Fetch16([pixels, &offsets](int i) { return pixels[offsets[i]]; }, colors, indices, found);
-    if constexpr (M == BlitMode::Opaque)
-        Put16<M>(d, found, inside, w);
-    else
-        Sprite16<M>(d, indices, found, w, inside);
+TALMOR_AVX2_STEP void Rotated16(uint16_t* d, const uint8_t* pixels, const int32_t* offsets,
+                                  __m256i inside, const TSheetColors& colors, const TWeights& w) {
+    const auto indexAt = [pixels, offsets](int i) { return pixels[offsets[i]]; };
+    if constexpr (M == BlitMode::Opaque) {
+        Put16<M>(d, Colors16(indexAt, colors.Colors), inside, w);
+    } else {
+        __m256i drawn;
+        const __m256i found = KeyedColors16(indexAt, colors.Keyed, drawn);
+        PutDrawn16<M>(d, found, _mm256_and_si256(drawn, inside), w);
+    }
 }
 
 // K steps at once, wrapping as the 32-bit positions do.
@@ -223,7 +228,7 @@ TALMOR_AVX2_STEP __m256i Steps(uint32_t step, uint32_t k) {
 }
 
 template <BlitMode M>
-TALMOR_AVX2 void PutRotatedRow(const TRotatedRow& row, const uint16_t* colors, int alpha) {
+TALMOR_AVX2 void PutRotatedRow(const TRotatedRow& row, const TSheetColors& colors, int alpha) {
     // Offsets are 32-bit lanes: a sheet beyond their reach takes the scalar loop.
     if ((M == BlitMode::Blend && alpha < 1) || row.SheetWidth * row.MaxY > INT32_MAX)
         return ScalarBlitKernels().DrawRotated[static_cast<int>(M)](row, colors, alpha);
@@ -237,16 +242,35 @@ TALMOR_AVX2 void PutRotatedRow(const TRotatedRow& row, const uint16_t* colors, i
     __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(row.V)),
                                  _mm256_mullo_epi32(lane, Steps(row.StepV, 1)));
     const __m256i stepU8 = Steps(row.StepU, 8), stepV8 = Steps(row.StepV, 8);
-    const __m256i stepU16 = Steps(row.StepU, 16), stepV16 = Steps(row.StepV, 16);
-    int64_t k = 0;
-    for (; k + 16 <= row.Count; k += 16) {
-        Rotated16<M>(row.Dest + k, b, row.Pixels, u, v, stepU8, stepV8, colors, w);
-        u = _mm256_add_epi32(u, stepU16);
-        v = _mm256_add_epi32(v, stepV16);
+    // A chunk's offsets and bounds are all worked out before its first pixel is
+    // fetched, so that no fetch waits for the offsets it reads to be stored.
+    constexpr int kChunk = 128;
+    alignas(32) int32_t offsets[kChunk];
+    __m256i inside[kChunk / 16];
+    for (int64_t k = 0; k < row.Count; k += kChunk) {
+        const int64_t n = std::min<int64_t>(kChunk, row.Count - k);
+        const int blocks = static_cast<int>((n + 15) / 16);
+        for (int j = 0; j < blocks; ++j) {
+            const __m256i low = Inside8(b, u, v, offsets + 16 * j);
+            u = _mm256_add_epi32(u, stepU8);
+            v = _mm256_add_epi32(v, stepV8);
+            const __m256i high = Inside8(b, u, v, offsets + 16 * j + 8);
+            u = _mm256_add_epi32(u, stepU8);
+            v = _mm256_add_epi32(v, stepV8);
+            inside[j] = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+        }
+        for (int j = 0; j < blocks; ++j) {
+            if (_mm256_testz_si256(inside[j], inside[j])) continue;
+            uint16_t* d = row.Dest + k + 16 * j;
+            const int64_t left = n - 16 * j;
+            if (left >= 16) {
+                Rotated16<M>(d, row.Pixels, offsets + 16 * j, inside[j], colors, w);
+            } else {
+                TTail tail(d, left);
+                Rotated16<M>(tail.Pixels, row.Pixels, offsets + 16 * j, inside[j], colors, w);
+            }
+        }
     }
-    if (k == row.Count) return;
-    TTail tail(row.Dest + k, row.Count - k);
-    Rotated16<M>(tail.Pixels, b, row.Pixels, u, v, stepU8, stepV8, colors, w);
 }
 
 // The opaque rectangle is set to the scalar loop below.

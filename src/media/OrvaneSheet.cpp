@@ -147,7 +147,9 @@ void TOrvaneColorControl::SetAll(int red, int green, int blue, int gray, int fla
 
 // ---------------------------------------------------------------- sheets
 
-TOrvaneSheet::TOrvaneSheet() = default;
+TOrvaneSheet::TOrvaneSheet() {
+    RebuildKeyedColors();
+}
 
 void TOrvaneSheet::SetSize(int width, int height) {
     if (width == width_ && height == height_) return;
@@ -164,6 +166,12 @@ void TOrvaneSheet::Clear() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     Palette.fill({});
     Colors.fill(0);
+    RebuildKeyedColors();
+}
+
+void TOrvaneSheet::RebuildKeyedColors() {
+    for (size_t i = 0; i < Colors.size(); ++i)
+        keyedColors_[i] = Colors[i] | (i == 0 ? 0u : 0xFFFF0000u);
 }
 
 void TOrvaneSheet::FreePixels() {
@@ -238,6 +246,7 @@ void TOrvaneSheet::RebuildColors() {
         }
         Colors[i] = static_cast<uint16_t>(r * 2048 + g * 32 + bl);
     }
+    RebuildKeyedColors();
 }
 
 namespace {
@@ -446,17 +455,14 @@ int ModeOf(const TOrvaneSheet& sheet) {
     return static_cast<int>(BlitMode::Opaque);
 }
 
-// Trunc or Round of a floating value into a 32-bit integer, wrapping as the 64-bit
-// result would when stored in 32 bits; a value beyond that range gives 0.
-int32_t Wrap32(double integral) {
-    if (!(std::fabs(integral) < 9.2e18)) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(integral)));
-}
+// A floating value truncated (or rounded) into a 32-bit integer, wrapping as the
+// 64-bit result would when stored in 32 bits; a value beyond that range gives 0.
 int32_t Trunc32(double v) {
-    return Wrap32(std::trunc(v));
+    if (!(std::fabs(v) < 9.2e18)) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)));
 }
 int32_t Round32(double v) {
-    return Wrap32(std::nearbyint(v));
+    return Trunc32(std::nearbyint(v));
 }
 
 // (Start + K) * Scale div Divisor for K = 0, 1, ..., stepping quotient and
@@ -605,7 +611,7 @@ void TOrvaneBoard::StretchDraw(const TRect& dest, TOrvaneSheet& sheet, const TRe
     TrimMap(columnMap_.data(), firstColumn, cdw, sheet.GetWidth());
     TrimMap(rowMap_.data(), firstRow, cdh, sheet.GetHeight());
 
-    const uint16_t* colors = sheet.Colors.data();
+    const TSheetColors colors{sheet.Colors.data(), sheet.KeyedColors()};
     const int alpha = sheet.Opacity + 1;
     const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
     for (int64_t j = firstRow; j < firstRow + cdh; ++j)
@@ -661,25 +667,25 @@ void TOrvaneBoard::DrawRotated(int x, int y, TOrvaneSheet& sheet, const TRect& s
                      .Pixels = sheet.RowPointer(0),
                      .SheetWidth = sheet.GetWidth()};
     const TBlitKernels::Rotated drawRow = BlitKernels().DrawRotated[ModeOf(sheet)];
-    const uint16_t* colors = sheet.Colors.data();
+    const TSheetColors colors{sheet.Colors.data(), sheet.KeyedColors()};
     const int alpha = sheet.Opacity + 1;
+    // Every row's start before any row is drawn, so that the divisions of
+    // several rows run at once instead of one row's holding up its drawing.
     const double fromX = static_cast<double>(left) - x;
-    const auto startOf = [&](int row, uint32_t& u, uint32_t& v) {
-        const double fromY = static_cast<double>(row) - y;
-        u = static_cast<uint32_t>(
+    const int rows = bottom - top;
+    rowStarts_.resize(2 * static_cast<size_t>(rows));
+    uint32_t* starts = rowStarts_.data();
+    for (int i = 0; i < rows; ++i) {
+        const double fromY = static_cast<double>(top + i) - y;
+        starts[2 * i] = static_cast<uint32_t>(
             Trunc32(((fromX * c + fromY * s) / zoom + srcRect.Left + cx) * 65536));
-        v = static_cast<uint32_t>(
+        starts[2 * i + 1] = static_cast<uint32_t>(
             Trunc32(((-s * fromX + fromY * c) / zoom + srcRect.Top + cy) * 65536));
-    };
-    // Each row's start is worked out before the row above is drawn, so that its
-    // divisions run while that row is drawn instead of holding up its own.
-    uint32_t nextU = 0, nextV = 0;
-    startOf(top, nextU, nextV);
-    for (int row = top; row < bottom; ++row) {
-        span.Dest = RowPointer(row) + left;
-        span.U = nextU;
-        span.V = nextV;
-        if (row + 1 < bottom) startOf(row + 1, nextU, nextV);
+    }
+    for (int i = 0; i < rows; ++i) {
+        span.Dest = RowPointer(top + i) + left;
+        span.U = starts[2 * i];
+        span.V = starts[2 * i + 1];
         drawRow(span, colors, alpha);
     }
 }
@@ -716,7 +722,7 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
         if (first < end) fillColumns(first, end);
     }
 
-    const uint16_t* colors = sheet.Colors.data();
+    const TSheetColors colors{sheet.Colors.data(), sheet.KeyedColors()};
     const int alpha = sheet.Opacity + 1;
     const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
     // Row j takes source row (dstTop + j - y0) * sh div (y1 - y0) and turns by

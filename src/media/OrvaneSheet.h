@@ -135,6 +135,10 @@ public:
 
     std::array<TPaletteEntry, 256> Palette{};
     std::array<uint16_t, 256> Colors{};
+    // Colors[i] in the low half and, above it, all ones unless i is 0 (the index
+    // that keyed and blended blits leave out): both found with one load. Kept
+    // with Colors by their one writer, RebuildColors (and Clear).
+    const uint32_t* KeyedColors() const { return keyedColors_.data(); }
     // Index 0 is not drawn.
     bool Transparent = false;
     // 0..255; below 255 the sheet is blended and index 0 never drawn.
@@ -149,10 +153,12 @@ public:
 private:
     bool Inside(const TRect& rect) const;
     template <class Test> bool EveryPixel(const TRect& rect, Test test) const;
+    void RebuildKeyedColors();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::array<uint32_t, 256> keyedColors_;
 };
 
 // A 16-bit RGB565 drawing surface (red bits 11..15, green 5..10, blue 0..4).
@@ -213,4 +219,5 @@ private:
     // Source columns and rows of the scaled blits, kept to spare an allocation a call.
     std::vector<int> columnMap_;
     std::vector<int> rowMap_;
+    std::vector<uint32_t> rowStarts_;
 };

@@ -23,6 +23,9 @@ private:
 // Sprite-like runs of index 0 and of colour, and noise, in one sheet.
 void FillRandomSheet(TOrvaneSheet& sheet, std::mt19937& random) {
     sheet.SetSize(1 + static_cast<int>(random() % 70), 1 + static_cast<int>(random() % 50));
+    // A cleared sheet draws its indices in colour 0 until its next rebuild.
+    const bool cleared = random() % 8 == 0;
+    if (cleared) sheet.Clear();
     for (int y = 0; y < sheet.GetHeight(); ++y) {
         uint8_t* row = sheet.RowPointer(y);
         for (int x = 0; x < sheet.GetWidth(); ++x) {
@@ -30,10 +33,12 @@ void FillRandomSheet(TOrvaneSheet& sheet, std::mt19937& random) {
             row[x] = kind < 3 ? 0 : kind < 5 && x > 0 ? row[x - 1] : static_cast<uint8_t>(random());
         }
     }
-    for (int i = 0; i < 256; ++i)
-        sheet.SetPaletteEntry(i, static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
-                              static_cast<uint8_t>(random()));
-    sheet.RebuildColors();
+    if (!cleared) {
+        for (int i = 0; i < 256; ++i)
+            sheet.SetPaletteEntry(i, static_cast<uint8_t>(random()),
+                                  static_cast<uint8_t>(random()), static_cast<uint8_t>(random()));
+        sheet.RebuildColors();
+    }
     sheet.Transparent = random() % 2 == 0;
     const int opacities[] = {255, 255, 300, 254, 128, 1, 0, -1, -40};
     sheet.Opacity = random() % 2 ? static_cast<int>(random() % 256) : opacities[random() % 9];
