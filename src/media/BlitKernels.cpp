@@ -106,14 +106,14 @@ void PutRect(uint16_t* d, ptrdiff_t destPitch, const uint8_t* s, ptrdiff_t sourc
 
 template <BlitMode M>
 void PutMappedSpan(uint16_t* d, const uint8_t* row, const int* map, int64_t n,
-                   const TSheetColors& table, int alpha) {
+                   TSheetColors table, int alpha) {
     const uint16_t* colors = table.Colors;
     for (int64_t i = 0; i < n; ++i)
         PutPixel<M>(d[i], row[map[i]], colors, alpha);
 }
 
 template <BlitMode M>
-void PutRotatedRow(const TRotatedRow& r, const TSheetColors& table, int alpha) {
+void PutRotatedRow(const TRotatedRow& r, TSheetColors table, int alpha) {
     const uint16_t* colors = table.Colors;
     uint32_t u = r.U, v = r.V;
     for (int64_t k = 0; k < r.Count; ++k, u += r.StepU, v += r.StepV) {

@@ -42,8 +42,8 @@ struct TBlitKernels {
                           const uint16_t* colors, int alpha);
     // Board pixel i takes Row[Map[i]].
     using Mapped = void (*)(uint16_t* dest, const uint8_t* row, const int* map, int64_t count,
-                            const TSheetColors& colors, int alpha);
-    using Rotated = void (*)(const TRotatedRow& row, const TSheetColors& colors, int alpha);
+                            TSheetColors colors, int alpha);
+    using Rotated = void (*)(const TRotatedRow& row, TSheetColors colors, int alpha);
 
     // Indexed by BlitMode; Alpha (Opacity + 1) counts only for Blend.
     Rect DrawRect[3];

@@ -158,7 +158,7 @@ TALMOR_AVX2 void PutRect(uint16_t* d, ptrdiff_t destPitch, const uint8_t* s,
 
 template <BlitMode M>
 TALMOR_AVX2_STEP void Mapped16(uint16_t* d, const uint8_t* row, const int* map,
-                                 const TSheetColors& colors, const TWeights& w) {
+                                 TSheetColors colors, const TWeights& w) {
     const auto indexAt = [row, map](int i) { return row[map[i]]; };
     if constexpr (M == BlitMode::Opaque) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Colors16(indexAt, colors.Colors));
@@ -171,7 +171,7 @@ TALMOR_AVX2_STEP void Mapped16(uint16_t* d, const uint8_t* row, const int* map,
 
 template <BlitMode M>
 TALMOR_AVX2 void PutMappedSpan(uint16_t* d, const uint8_t* row, const int* map, int64_t n,
-                               const TSheetColors& colors, int alpha) {
+                               TSheetColors colors, int alpha) {
     // Short rows without blending gain less than their tails cost.
     if ((M == BlitMode::Blend && alpha < 1) || (M != BlitMode::Blend && n < 32))
         return ScalarBlitKernels().DrawMapped[static_cast<int>(M)](d, row, map, n, colors, alpha);
@@ -211,7 +211,7 @@ TALMOR_AVX2_STEP __m256i Inside8(const TRotatedBounds& b, __m256i u, __m256i v,
 // (16-bit lanes of all ones) are drawn.
 template <BlitMode M>
 TALMOR_AVX2_STEP void Rotated16(uint16_t* d, const uint8_t* pixels, const int32_t* offsets,
-                                  __m256i inside, const TSheetColors& colors, const TWeights& w) {
+                                  __m256i inside, TSheetColors colors, const TWeights& w) {
     const auto indexAt = [pixels, offsets](int i) { return pixels[offsets[i]]; };
     if constexpr (M == BlitMode::Opaque) {
         Put16<M>(d, Colors16(indexAt, colors.Colors), inside, w);
@@ -228,7 +228,7 @@ TALMOR_AVX2_STEP __m256i Steps(uint32_t step, uint32_t k) {
 }
 
 template <BlitMode M>
-TALMOR_AVX2 void PutRotatedRow(const TRotatedRow& row, const TSheetColors& colors, int alpha) {
+TALMOR_AVX2 void PutRotatedRow(const TRotatedRow& row, TSheetColors colors, int alpha) {
     // Offsets are 32-bit lanes: a sheet beyond their reach takes the scalar loop.
     if ((M == BlitMode::Blend && alpha < 1) || row.SheetWidth * row.MaxY > INT32_MAX)
         return ScalarBlitKernels().DrawRotated[static_cast<int>(M)](row, colors, alpha);
