@@ -216,7 +216,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint16_t> pixels_;
-    // Source columns and rows of the scaled blits, kept to spare an allocation a call.
+    // Source columns and rows of the scaled blits, and the source positions that
+    // turned rows start at (U, V by turns), kept to spare an allocation a call.
     std::vector<int> columnMap_;
     std::vector<int> rowMap_;
     std::vector<uint32_t> rowStarts_;
