@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "Canzovo.h"
+#include "Int32.h"
 #include "RuntimeData.h"
 
 namespace {
 
 constexpr const char* kOff = "(OFF)";
 constexpr int32_t kLastTimingFrame = 20;
-
-// Sums of stored values wrap at 32 bits, as the program's integers do.
-int32_t Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
 
 } // namespace
 

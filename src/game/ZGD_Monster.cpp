@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Int32.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
 #include "ZD_Animation.h"
@@ -32,11 +33,6 @@ constexpr int kAllyDraws = 100;
 // Where an animation that covers the screen is drawn in the battle.
 constexpr int kScreenCentreX = 160;
 constexpr int kScreenCentreY = 80;
-
-// Sums of stored values wrap at 32 bits, as the program's integers do.
-int32_t Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
 
 int32_t Percent(int32_t value, int32_t max) {
     return max == 0 ? 0 : static_cast<int32_t>(int64_t{value} * 100 / max);

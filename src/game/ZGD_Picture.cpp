@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Exception.h"
+#include "Int32.h"
 #include "RunTime.h"
 #include "RuntimeData.h"
 #include "ZGD_Screen.h"
@@ -15,17 +16,6 @@ namespace {
 constexpr int kWavePeriod = 32;
 constexpr int kWavePhaseStep = 8;
 constexpr double kFullTurn = 256;
-
-int32_t Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
-// Round into a 32-bit integer, wrapping as a 64-bit result stored in 32 bits;
-// a value beyond that range (a hand-edited save) gives 0.
-int32_t Round32(double value) {
-    const double rounded = std::nearbyint(value);
-    return std::fabs(rounded) < 9.2e18 ? Wrap32(static_cast<int64_t>(rounded)) : 0;
-}
 
 bool IsPictureId(int32_t id) {
     return id >= 1 && id <= TZavgPicture::kPictureCount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Int32.h"
 #include "RunTime.h"
 #include "ZD_Animation.h"
 #include "ZGD_ScriptLinks.h"
@@ -24,18 +25,6 @@ constexpr int kScreenCentreY = 120;
 
 TZavgAnimationTargetLink emptyTargetLink;
 TZavgAnimationTargetLink* targetLink = &emptyTargetLink;
-
-// Sums of stored values wrap at 32 bits, as the program's integers do.
-int32_t Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
-// Round into a 32-bit integer, wrapping as a 64-bit result stored in 32 bits;
-// a value beyond that range (a hand-edited save) gives 0.
-int32_t Round32(double value) {
-    const double rounded = std::nearbyint(value);
-    return std::fabs(rounded) < 9.2e18 ? Wrap32(static_cast<int64_t>(rounded)) : 0;
-}
 
 // The rain streak runs from the top-right to the bottom-left.
 void PaintWeatherSheet(TOrvaneSheet& sheet) {

@@ -8,6 +8,7 @@
 
 #include "BlitKernels.h"
 #include "Exception.h"
+#include "Int32.h"
 #include "OrvanePng.h"
 #include "OrvaneXyz.h"
 #include "Platform.h"
@@ -453,16 +454,6 @@ int ModeOf(const TOrvaneSheet& sheet) {
     if (sheet.Opacity < 255) return static_cast<int>(BlitMode::Blend);
     if (sheet.Transparent) return static_cast<int>(BlitMode::Keyed);
     return static_cast<int>(BlitMode::Opaque);
-}
-
-// A floating value truncated (or rounded) into a 32-bit integer, wrapping as the
-// 64-bit result would when stored in 32 bits; a value beyond that range gives 0.
-int32_t Trunc32(double v) {
-    if (!(std::fabs(v) < 9.2e18)) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)));
-}
-int32_t Round32(double v) {
-    return Trunc32(std::nearbyint(v));
 }
 
 // (Start + K) * Scale div Divisor for K = 0, 1, ..., stepping quotient and
