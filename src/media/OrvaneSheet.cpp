@@ -456,6 +456,11 @@ int ModeOf(const TOrvaneSheet& sheet) {
     return static_cast<int>(BlitMode::Opaque);
 }
 
+// The sheet's two colour tables, as the mapped and rotated loops take them.
+TSheetColors ColorsOf(const TOrvaneSheet& sheet) {
+    return {sheet.Colors.data(), sheet.KeyedColors()};
+}
+
 // (Start + K) * Scale div Divisor for K = 0, 1, ..., stepping quotient and
 // remainder instead of dividing for every K.
 class TSteppedQuotient {
@@ -602,7 +607,7 @@ void TOrvaneBoard::StretchDraw(const TRect& dest, TOrvaneSheet& sheet, const TRe
     TrimMap(columnMap_.data(), firstColumn, cdw, sheet.GetWidth());
     TrimMap(rowMap_.data(), firstRow, cdh, sheet.GetHeight());
 
-    const TSheetColors colors{sheet.Colors.data(), sheet.KeyedColors()};
+    const TSheetColors colors = ColorsOf(sheet);
     const int alpha = sheet.Opacity + 1;
     const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
     for (int64_t j = firstRow; j < firstRow + cdh; ++j)
@@ -658,7 +663,7 @@ void TOrvaneBoard::DrawRotated(int x, int y, TOrvaneSheet& sheet, const TRect& s
                      .Pixels = sheet.RowPointer(0),
                      .SheetWidth = sheet.GetWidth()};
     const TBlitKernels::Rotated drawRow = BlitKernels().DrawRotated[ModeOf(sheet)];
-    const TSheetColors colors{sheet.Colors.data(), sheet.KeyedColors()};
+    const TSheetColors colors = ColorsOf(sheet);
     const int alpha = sheet.Opacity + 1;
     // Every row's start before any row is drawn, so that the divisions of
     // several rows run at once instead of one row's holding up its drawing.
@@ -713,7 +718,7 @@ void TOrvaneBoard::DrawWaved(int x, int y, TOrvaneSheet& sheet, const TRect& src
         if (first < end) fillColumns(first, end);
     }
 
-    const TSheetColors colors{sheet.Colors.data(), sheet.KeyedColors()};
+    const TSheetColors colors = ColorsOf(sheet);
     const int alpha = sheet.Opacity + 1;
     const TBlitKernels::Mapped drawMapped = BlitKernels().DrawMapped[ModeOf(sheet)];
     // Row j takes source row (dstTop + j - y0) * sh div (y1 - y0) and turns by
